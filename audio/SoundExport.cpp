@@ -1,6 +1,10 @@
-// Sound export: the samples decoded in full, shaped slice by slice and
-// written through the AIFF writer; progress and cancel between slices.
+// Sound export: the samples decoded in full, then rendered slice by slice
+// into the file output unit, which writes the AIFF file; each slice is
+// shaped by the fade and reported as progress, which may cancel.
 #include "audio/SoundExport.h"
+
+#include "audio/engine/FileOutputUnit.h"
+#include "frameworks/extrabase/CAExceptionStatus.h"
 
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
@@ -32,6 +36,9 @@ struct ExportJob {
     double fadeOutStart = 1.0;
 };
 
+// What a render answers once the progress record cancelled.
+constexpr plat::UnitStatus kExportRenderCancelled = -8888;
+
 int16_t Report(const audioExportProgress* progress, int32_t code, double fraction) {
     if (!progress || !progress->function) return 0;
     return progress->function(code, fraction, progress->value);
@@ -59,31 +66,114 @@ int32_t EncodingFor(uint32_t fileType, uint32_t format, int bits, plat::AiffEnco
     }
 }
 
+// The unit's input: the job's samples slice by slice, each shaped by the
+// fade's gain at its start and reported as progress; the last slice as
+// long as what is left, then silence.
+struct ExportFeed {
+    const ExportJob& job;
+    const audioExportProgress* progress;
+    int64_t frames = 0;
+    int64_t at = 0;
+    bool fades = false;
+    bool cancelled = false;
+
+    static plat::UnitStatus Render(void* refCon, uint32_t& flags, const plat::UnitTimeStamp&,
+                                   uint32_t, uint32_t count, plat::UnitBufferList& io) {
+        auto* self = static_cast<ExportFeed*>(refCon);
+        if (self->cancelled) return kExportRenderCancelled;
+        const ExportJob& job = self->job;
+        const int64_t n = std::min<int64_t>(count, self->frames - self->at);
+        if (n <= 0 || io.count == 0) {
+            flags |= plat::kRenderOutputIsSilence;
+            return 0;
+        }
+        const float* from = job.samples.data() + self->at * job.channels;
+        auto* into = static_cast<float*>(io.buffers[0].data);
+        const float gain = self->fades ? float(ExportFadeGain(self->at, 0, self->frames,
+                                                              job.fadeIn, job.fadeOutStart))
+                                       : 1.0f;
+        for (int64_t i = 0; i < n * job.channels; ++i)
+            into[i] = from[i] * gain;
+        io.buffers[0].byteSize = uint32_t(n * job.channels * int64_t(sizeof(float)));
+        self->at += n;
+        if (Report(self->progress, 1, double(self->at) / double(self->frames)) != 0) {
+            self->cancelled = true;
+            return kExportRenderCancelled;
+        }
+        return 0;
+    }
+};
+
+// The file output unit, registered once as the default of its kind.
+std::unique_ptr<plat::UnitBase> OpenFileOutput() {
+    static const plat::ComponentId registered = FileOutputUnit::Register();
+    if (!registered) return nullptr;
+    return plat::openUnit(TSYFileOutputDescription());
+}
+
+// The unit's settings record with the file's sound parameters.
+void PutSoundSettings(QTAtomContainer& settings, const ExportJob& job) {
+    const OSType compression = job.encoding == plat::AiffEncoding::ulaw          ? kExportUlaw
+                               : job.encoding == plat::AiffEncoding::pcm16Little ? kExportSowt
+                                                                                 : fourCC("twos");
+    const auto put = [&](const char (&parameter)[5], uint32_t value, int32_t size) {
+        const std::vector<uint8_t> bytes = QTAtomContainer::bigEndian(value, size_t(size));
+        QT_AtomContainerSetParameter(settings, fourCC("soun"), fourCC(parameter), size,
+                                     bytes.data());
+    };
+    put("ssct", compression, 4);
+    put("ssrt", uint32_t(job.rate) << 16, 4);
+    put("sscc", uint32_t(job.channels), 2);
+    put("ssss", job.encoding == plat::AiffEncoding::pcm8 ? 8 : 16, 2);
+}
+
+// Writes the job through the file output unit on this thread: custom
+// tracks with the file's settings, the job's floats interleaved as input.
 int32_t Write(const ExportJob& job, const char* destination, const audioExportProgress* progress) {
     if (Report(progress, 0, 0.0) != 0) return kExportCancelled;
-    std::unique_ptr<plat::SoundFileWriter> writer;
-    if (plat::Status status = plat::SoundFileWriter::create(destination, job.rate, job.channels,
-                                                            job.encoding, writer))
-        return status;
-    const int64_t frames = int64_t(job.samples.size()) / job.channels;
-    const bool fades = job.fadeIn != 0.0 || job.fadeOutStart != 1.0;
-    std::vector<float> slice;
-    int32_t status = 0;
-    for (int64_t at = 0; at < frames && status == 0; at += kExportSliceFrames) {
-        const int64_t count = std::min<int64_t>(kExportSliceFrames, frames - at);
-        const float* from = job.samples.data() + at * job.channels;
-        slice.assign(from, from + count * job.channels);
-        if (fades) {
-            const float gain = float(ExportFadeGain(at, 0, frames, job.fadeIn, job.fadeOutStart));
-            for (float& sample : slice)
-                sample *= gain;
-        }
-        status = writer->write(slice.data(), size_t(count));
-        if (status == 0 && Report(progress, 1, double(at + count) / double(frames)) != 0)
-            status = kExportCancelled;
-    }
-    if (plat::Status closed = writer->close(); status == 0) status = closed;
-    writer.reset();
+    ExportFeed feed{job, progress};
+    feed.frames = int64_t(job.samples.size()) / job.channels;
+    feed.fades = job.fadeIn != 0.0 || job.fadeOutStart != 1.0;
+    int32_t status = CACatchStatus([&]() -> OSStatus {
+        std::unique_ptr<plat::UnitBase> owned = OpenFileOutput();
+        auto* unit = dynamic_cast<FileOutputUnit*>(owned.get());
+        if (!unit) return -1;
+        const auto set = [&](uint32_t id, uint32_t scope, const auto& value) {
+            return unit->setProperty(id, scope, 0, &value, uint32_t(sizeof value));
+        };
+        const plat::StreamFormat in =
+            plat::makePCMStreamFormat(job.rate, uint32_t(job.channels), 32, true, true);
+        const plat::UnitRenderCallback callback{&ExportFeed::Render, &feed};
+        const uint8_t unthreaded = 0;
+        const uint32_t customTracks = 0;
+        if (OSStatus s = set(plat::kUnitPropStreamFormat, plat::kUnitScopeInput, in)) return s;
+        if (OSStatus s = set(plat::kUnitPropSetRenderCallback, plat::kUnitScopeInput, callback))
+            return s;
+        if (OSStatus s = set(kFileOutputPropPath, plat::kUnitScopeOutput, destination)) return s;
+        if (OSStatus s = set(kFileOutputPropFileType, plat::kUnitScopeGlobal, kFileOutputAIFF))
+            return s;
+        if (OSStatus s = set(kFileOutputPropThreaded, plat::kUnitScopeGlobal, unthreaded)) return s;
+        if (OSStatus s = set(kFileOutputPropTrackMode, plat::kUnitScopeGlobal, customTracks))
+            return s;
+        QTAtomContainer* read = nullptr;
+        uint32_t size = sizeof read;
+        if (OSStatus s =
+                unit->getProperty(kFileOutputPropSettings, plat::kUnitScopeGlobal, 0, &read, size))
+            return s;
+        std::unique_ptr<QTAtomContainer> settings(read);
+        PutSoundSettings(*settings, job);
+        const QTAtomContainer* applied = settings.get();
+        if (OSStatus s = set(kFileOutputPropSettings, plat::kUnitScopeGlobal, applied)) return s;
+        if (OSStatus s = unit->initialize()) return s;
+        // The samples reach the unit as floats; the file's own samples are
+        // integers at the job's rate and channels.
+        unit->SetFileFormat(plat::makePCMStreamFormat(job.rate, uint32_t(job.channels), 16, false,
+                                                      true));
+        const OSStatus started = unit->dispatch(plat::kUnitSelectorStart);
+        unit->dispatch(plat::kUnitSelectorStop);
+        return started;
+    });
+    if (feed.cancelled) status = kExportCancelled;
     Report(progress, 2, 1.0);
     return status;
 }

@@ -9,6 +9,7 @@
 #include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
 #include "media/library/ImportPanels.h"
+#include "media/publish/RYouTubePublishWindowController.h"
 
 #include "documents/files/FileTypes.h"
 
@@ -91,6 +92,10 @@ int32_t CanvasMediaHost::ExportToIMovie(fileSpec* path) {
 }
 
 bool CanvasMediaHost::RunWindow(const char* className) {
+    // The publishing window is there only while the installation's
+    // service settings are.
+    if (std::strcmp(className, RYouTubePublishWindowController::kClassName) == 0)
+        RYouTubePublishWindowController::registerByName();
     RCocoaWindowHandle window(className);
     if (!window.controller()) {
         plat::logf(plat::LogLevel::Info, "media: no window %s", className);

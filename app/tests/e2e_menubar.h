@@ -91,10 +91,10 @@ inline bool revealBar(Display* dpy, Window window, const std::string& log) {
 
 // An item of a menu by mouse: Control shows the menu bar, a press on the
 // `title`-th title pulls it down and the release on the row below that many
-// items and separators chooses it; waits for its command and for what it
-// opens to settle.
-inline bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log,
-                           int title, int items, int separators, const std::string& command) {
+// items and separators chooses it; waits for its command (not for the
+// screen, which may keep moving).
+inline bool chooseFromMenuLive(Display* dpy, Window window, Child& program, std::string& log,
+                               int title, int items, int separators, const std::string& command) {
     if (!revealBar(dpy, window, Clock::now() + std::chrono::seconds(20)))
         return fail("Control does not show the menu bar", log), false;
     const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
@@ -110,7 +110,14 @@ inline bool chooseFromMenu(Display* dpy, Window window, Child& program, std::str
                  Clock::now() + std::chrono::seconds(10), from)
             .empty())
         return fail("the menu item " + command + " did not run", log), false;
-    return awaitSettled(dpy, window, Clock::now() + std::chrono::seconds(20));
+    return true;
+}
+
+// The same, then waits for what the item opens to settle.
+inline bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log,
+                           int title, int items, int separators, const std::string& command) {
+    return chooseFromMenuLive(dpy, window, program, log, title, items, separators, command) &&
+           awaitSettled(dpy, window, Clock::now() + std::chrono::seconds(20));
 }
 
 } // namespace e2e

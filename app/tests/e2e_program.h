@@ -43,7 +43,10 @@ inline bool writeDesktopStandIns(const std::filesystem::path& home) {
 }
 
 // The debug log on, the null sound device, the home and XDG folders in
-// `home`, and the desktop's stand-ins first on the PATH.
+// `home`, and the desktop's stand-ins first on the PATH. The sound server's
+// client (which the speech engine starts) keeps its runtime folder in
+// `home` too: in a home of its own it would make a new one in the
+// temporary folder for every run.
 inline std::vector<std::string> programEnvironment(const std::string& display,
                                                    const std::filesystem::path& home) {
     return {"DISPLAY=" + display,
@@ -54,7 +57,8 @@ inline std::vector<std::string> programEnvironment(const std::string& display,
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_DATA_HOME=" + (home / "data").string(),
             "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XDG_STATE_HOME=" + (home / "state").string()};
+            "XDG_STATE_HOME=" + (home / "state").string(),
+            "PULSE_RUNTIME_PATH=" + (home / "pulse").string()};
 }
 
 // The program's global preferences in `home` set to log in without the

@@ -1,6 +1,7 @@
 // The file output unit, its exporter and its track sources. The exporter
-// asks each track for its sound settings, then for blocks of 512 frames
-// until the track ends, and writes them through plat::SoundFileWriter.
+// asks each track for its sound settings, then for blocks of up to 512
+// frames until the track ends (the last may be short), and writes them
+// through plat::SoundFileWriter.
 
 #include "audio/engine/FileOutputUnit.h"
 
@@ -25,6 +26,7 @@ constexpr OSType kSoundSampleSize = fourCC("ssss");
 constexpr OSType kCodecSettings = fourCC("cdec");
 constexpr OSType kLittleEndianPCM = fourCC("sowt");
 constexpr OSType kBigEndianPCM = fourCC("twos");
+constexpr OSType kMuLaw = fourCC("ulaw");
 
 constexpr OSStatus kNoObject = -114;
 constexpr OSStatus kEndOfData = -39;
@@ -48,6 +50,15 @@ plat::StreamFormat littleEndianPCM(double rate, uint32_t channels, uint32_t bits
 
 OSType compressionOf(const plat::StreamFormat& f) {
     return f.isBigEndian() ? kBigEndianPCM : kLittleEndianPCM;
+}
+
+// The frames a rendered float list holds: its smallest buffer's.
+uint32_t FramesIn(const plat::UnitBufferList& list, const plat::StreamFormat& format) {
+    const uint32_t frameBytes = uint32_t(sizeof(float)) * std::max<uint32_t>(1, format.channelsPerBuffer());
+    uint32_t frames = list.count ? UINT32_MAX : 0;
+    for (uint32_t b = 0; b < list.count; ++b)
+        frames = std::min(frames, list.buffers[b].byteSize / frameBytes);
+    return frames;
 }
 
 template <class T> OSStatus answer(void* value, T v) {
@@ -115,7 +126,7 @@ OSStatus AudioTrackSource::GetData(MovieExportGetDataParams& params) {
     OSStatus status = kEndOfData;
     if (mUnit.IsRunning()) {
         status = mUnit.RenderForTrack(mElement, mSampleTime, frames, mBuffer.data());
-        mSampleTime += kFileOutputFramesPerRequest;
+        mSampleTime += frames;
     } else {
         frames = 0;
     }
@@ -227,10 +238,11 @@ OSStatus QTExporter::WriteTracks() {
     if (track.GetProperty(track.mTrackID, kSoundRate, &rate)) rate = uint32_t(f.mSampleRate * 65536.0);
     if (track.GetProperty(track.mTrackID, kSoundCompression, &compression))
         compression = compressionOf(f);
-    // Integer PCM only: floating-point samples are not written.
+    // Integer PCM or μ-law only: floating-point samples are not written.
     if (f.isFloat() || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return plat::kUnitErrFormatNotSupported;
-    const plat::AiffEncoding encoding = bits == 8 ? plat::AiffEncoding::pcm8
+    const plat::AiffEncoding encoding = compression == kMuLaw ? plat::AiffEncoding::ulaw
+                                        : bits == 8           ? plat::AiffEncoding::pcm8
                                         : compression == kBigEndianPCM
                                             ? plat::AiffEncoding::pcm16
                                             : plat::AiffEncoding::pcm16Little;
@@ -239,7 +251,7 @@ OSStatus QTExporter::WriteTracks() {
         plat::kStatusOK)
         return kIOError;
     const uint32_t fileChannels = std::max<uint32_t>(1, f.mChannelsPerFrame);
-    for (TimeValue at = 0;; at += kFileOutputFramesPerRequest) {
+    for (TimeValue at = 0;;) {
         MovieExportGetDataParams params;
         params.trackID = track.mTrackID;
         params.requestedTime = at;
@@ -256,6 +268,7 @@ OSStatus QTExporter::WriteTracks() {
                     samples[size_t(i) * fileChannels + std::min<uint32_t>(uint32_t(c), fileChannels - 1)];
         if (writer->write(frames.data(), size_t(params.actualSampleCount)) != plat::kStatusOK)
             return kIOError;
+        at += params.actualSampleCount;
     }
     return writer->close() == plat::kStatusOK ? 0 : kIOError;
 }
@@ -407,6 +420,10 @@ OSStatus FileOutputUnit::RenderForTrack(uint32_t element, double sampleTime, uin
         if (pulled == 0 && in && !inFormat.isFloat() && !(flags & plat::kRenderOutputIsSilence))
             status = plat::kUnitErrFormatNotSupported;
     } else {
+        // A render that filled less than asked (its buffers' sizes say how
+        // much) gives a short slice: the last of its data.
+        frames = std::min(frames, FramesIn(*in, inFormat));
+        if (frames == 0) status = kEndOfData;
         // The input's channels, interleaved into the file's (the last one
         // repeated when the file has more).
         const uint32_t inChannels = std::max<uint32_t>(1, inFormat.mChannelsPerFrame);

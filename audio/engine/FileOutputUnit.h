@@ -2,7 +2,8 @@
 // The file output unit ('auou' 'FILE'): an output unit that pulls its input
 // and writes it into a sound file, on the caller's thread or on a thread of
 // its own, through the exporter QTExporter with one track source per output
-// element. AIFF only; the samples go to the file through libsndfile.
+// element. AIFF only (integer PCM or μ-law, as the track's settings say);
+// the samples go to the file through libsndfile.
 //
 // Start and Stop hand over through mRunGuard's conditions: 0 idle, 1 start
 // requested, 2 running, 3 stop requested.
@@ -132,7 +133,9 @@ class FileOutputUnit : public AUOutputBase {
     QTExporter& Exporter() { return mExporter; }
     // One request of a track: up to `frames` frames into `out`
     // (interleaved floats of the file's channels); -39 at the end of the
-    // data, `frames` then 0.
+    // data, `frames` then 0. An input render that fills fewer frames than
+    // asked says so by its buffers' byte sizes: `frames` becomes that
+    // count, so a sound keeps its exact length.
     OSStatus RenderForTrack(uint32_t element, double sampleTime, uint32_t& frames, float* out);
 
     std::atomic<bool> mSourceLost{false};

@@ -151,6 +151,43 @@ TEST_F(SoundExport, ASoundFileIsConvertedByTheRules) {
     }
 }
 
+TEST_F(SoundExport, EveryKindKeepsTheSoundsExactLength) {
+    // Lengths that are no whole number of slices, as sound files and as
+    // containers, in each format written.
+    const struct {
+        int64_t frames;
+        uint32_t format;
+    } cases[] = {{1000, kExportNative},
+                 {44100 * 2 + 7, kExportNative},
+                 {44100 * 2 + 7, kExportSowt},
+                 {1000, kExportUlaw}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " " << std::hex << c.format);
+        const fs::path source = folder / "source.aiff";
+        WriteSource(source, 44100, 2, c.frames, 0.25f);
+        ASSERT_EQ(audioExportToFile(Spec(source), Out().c_str(), kExportAiff, c.format, nullptr, 0,
+                                    kExportWhole, 0, kExportWhole),
+                  0);
+        const ReadBack file = Read(Out());
+        EXPECT_EQ(file.info.rate, 44100);
+        ASSERT_EQ(file.samples.size(), size_t(c.frames) * 2);
+        EXPECT_NEAR(file.samples.back(), 0.25f, 0.01);
+
+        const std::vector<int16_t> samples = Ramp(size_t(c.frames));
+        std::vector<uint8_t> block = makePcmSoundContainer(samples, 22050, 1);
+        memObject* handle = memAllocHandle(uint32_t(block.size()));
+        std::memcpy(memDerefHandle(handle), block.data(), block.size());
+        ASSERT_EQ(audioExportFromMemory(handle, Out("c.aiff").c_str(), kExportAiff, c.format,
+                                        nullptr),
+                  0);
+        memFreeHandle(handle);
+        const ReadBack container = Read(Out("c.aiff"));
+        EXPECT_EQ(container.info.rate, 22050);
+        ASSERT_EQ(container.samples.size(), samples.size());
+        EXPECT_NEAR(container.samples.back(), samples.back() / 32768.0f, 0.02);
+    }
+}
+
 TEST_F(SoundExport, RangeAndFadesShapeASoundFile) {
     const fs::path source = folder / "source.aiff";
     WriteSource(source, 22050, 1, 22050);

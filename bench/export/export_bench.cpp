@@ -67,7 +67,7 @@ void ReferenceEncode(const std::vector<plat::SurfaceRef>& pictures) {
     c->time_base = {1, 600};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->gop_size = 24;
-    c->max_b_frames = 0;
+    c->max_b_frames = 3;
     c->colorspace = AVCOL_SPC_BT709;
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "crf", plat::h264RateFactor(768), 0);

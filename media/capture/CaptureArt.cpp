@@ -3,12 +3,15 @@
 #include "framework/graphics/dcText.h"
 
 #include "platform/fs/BundlePaths.h"
+#include "platform/gfx/GraphicsPort.h"
 #include "platform/gfx/VectorContext.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/image/ImageScale.h"
 #include "platform/text/TextRender.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +58,22 @@ void FillRoundRect(plat::Surface& s, const plat::Rect& r, double radius, uint32_
     }
     v->fill();
     v->flush();
+}
+
+void CopyIntoPort(const plat::Surface& picture, plat::GraphicsPort& port, const plat::Rect& area) {
+    plat::Surface& to = port.surface();
+    const plat::Rect clip = port.area();
+    const int left = std::max(0, area.left), right = std::min(picture.width(), area.right);
+    const int top = std::max(0, area.top), bottom = std::min(picture.height(), area.bottom);
+    for (int y = top; y < bottom; ++y) {
+        const int ty = y + port.dy();
+        if (ty < clip.top || ty >= clip.bottom || ty < 0 || ty >= to.height()) continue;
+        const int from = std::max({left, clip.left - port.dx(), -port.dx()});
+        const int till = std::min({right, clip.right - port.dx(), to.width() - port.dx()});
+        if (till <= from) continue;
+        std::memcpy(to.row(ty) + size_t(from + port.dx()) * 4, picture.row(y) + size_t(from) * 4,
+                    size_t(till - from) * 4);
+    }
 }
 
 void FillTriangleDown(plat::Surface& s, int left, int top, int width, uint32_t rgb) {

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class GraphicsPort;
+}
+
 namespace Pictorion {
 
 void FillRoundRect(plat::Surface& s, const plat::Rect& r, double radius, uint32_t rgb);
@@ -23,6 +27,9 @@ void DrawFriendlyText(plat::Surface& s, const std::string& text, const plat::Rec
                       uint32_t rgb, bool centred);
 // A picture of the bundle scaled into the rectangle; faded when not enabled.
 void DrawCaptureImage(plat::Surface& s, const char* name, const plat::Rect& r, bool enabled = true);
+// The rows of a window's picture inside `area` (window coordinates,
+// clipped to the picture and the port) copied into the window's port.
+void CopyIntoPort(const plat::Surface& picture, plat::GraphicsPort& port, const plat::Rect& area);
 // The bundle's picture (null when missing).
 plat::SurfaceRef CaptureImage(const char* name);
 

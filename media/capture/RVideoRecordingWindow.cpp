@@ -61,20 +61,7 @@ void RVideoRecordingWindow::contentChanged() {
 void RVideoRecordingWindow::drawContent(const dcRect& area) {
     plat::GraphicsPort* p = port();
     if (!p || !compose()) return;
-    // The area's rows copied into the port.
-    plat::Surface& to = p->surface();
-    const plat::Rect clip = p->area();
-    const int left = std::max<int>(0, area.left), right = std::min<int>(kWidth, area.right);
-    const int top = std::max<int>(0, area.top), bottom = std::min<int>(kHeight, area.bottom);
-    for (int y = top; y < bottom; ++y) {
-        const int ty = y + p->dy();
-        if (ty < clip.top || ty >= clip.bottom || ty < 0 || ty >= to.height()) continue;
-        const int from = std::max({left, clip.left - p->dx(), -p->dx()});
-        const int till = std::min({right, clip.right - p->dx(), to.width() - p->dx()});
-        if (till <= from) continue;
-        std::memcpy(to.row(ty) + size_t(from + p->dx()) * 4, frame_->row(y) + size_t(from) * 4,
-                    size_t(till - from) * 4);
-    }
+    CopyIntoPort(*frame_, *p, toRect(area));
 }
 
 // What changes with the controller's state, as one line.

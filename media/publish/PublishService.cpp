@@ -257,6 +257,7 @@ std::unique_ptr<plat::HttpRequest> PublishService::makeRequest(const std::string
                                                                const std::string& url) const {
     plat::HttpRequest::Options options;
     options.caFile = settings_.caFile;
+    options.stallTimeout = settings_.stallTimeout;
     auto request = plat::HttpRequest::create(method, url, options);
     if (request) request->addHeader("X-Developer-Key", settings_.developerKey);
     return request;

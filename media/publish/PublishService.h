@@ -8,6 +8,7 @@
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ struct ServiceSettings {
     std::string uploadFeedUrl;
     std::string clientId;
     std::string caFile; // extra certificate authorities (tests)
+    // A request ends as timed out when nothing moves for this long.
+    std::chrono::milliseconds stallTimeout{60000};
     // All addresses are https and the key is there.
     bool configured() const;
 };

@@ -10,6 +10,7 @@
 #include "documents/pages/RPage.h"
 #include "framework/events/wkxApplication.h"
 #include "painting/tests/ToolTestSupport.h"
+#include "platform/core/tests/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -67,15 +68,10 @@ struct QuittingApplication : wkxApplication {
     wkxEventWindow* mainWindow() override { return nullptr; }
 };
 
-// A folder of its own, empty, for a test's pictures.
+// A folder of its own, empty, for a test's pictures; it goes when the test
+// process ends.
 inline fileSpec pictureFolder(const char* name) {
-    // One folder per test process: ctest runs the cases of a suite at once,
-    // and they must not clear each other's pictures.
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         (std::string(name) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return fileSpec(folder.c_str(), fileEncodingPOSIX);
+    return fileSpec(plat::testing::processFolder(name).c_str(), fileEncodingPOSIX);
 }
 
 class PaintZoneTest : public painttest::ToolTest {

@@ -44,15 +44,30 @@ class PictureTimer {
         if (!held_ && !(held_ = av_packet_alloc())) return kStatusMemory;
         if (!ready_ && !(ready_ = av_packet_alloc())) return kStatusMemory;
         if (held_->data) {
+            readyDts_ = held_->dts;
             av_packet_move_ref(ready_, held_);
             *ready = ready_;
         }
+        if (packet->dts != AV_NOPTS_VALUE && firstDts_ == AV_NOPTS_VALUE) firstDts_ = packet->dts;
+        if (packet->pts != AV_NOPTS_VALUE)
+            firstPts_ = firstPts_ == AV_NOPTS_VALUE ? packet->pts : std::min(firstPts_, packet->pts);
         av_packet_move_ref(held_, packet);
         return kStatusOK;
     }
-    // The last packet, lasting until `end` (showing time), or none.
+    // The last packet, lasting until `end` (showing time), or none. The
+    // muxer makes the track's media as long as the decode times span (the
+    // first packet's to the last one's end) and its edit as long as the
+    // showing times span: the two agree when the last packet is shown as
+    // long after its decode time as the first picture is, so its decode
+    // time is moved there when that keeps the decode times rising.
     AVPacket* last(int64_t end) {
         if (!held_ || !held_->data) return nullptr;
+        if (held_->dts != AV_NOPTS_VALUE && firstDts_ != AV_NOPTS_VALUE &&
+            firstPts_ != AV_NOPTS_VALUE && held_->pts != AV_NOPTS_VALUE) {
+            const int64_t dts = held_->pts - (firstPts_ - firstDts_);
+            if (dts <= held_->pts && (readyDts_ == AV_NOPTS_VALUE || dts > readyDts_))
+                held_->dts = dts;
+        }
         held_->duration = std::max<int64_t>(1, end - held_->pts);
         av_packet_move_ref(ready_, held_);
         return ready_;
@@ -61,6 +76,9 @@ class PictureTimer {
   private:
     AVPacket* held_ = nullptr;
     AVPacket* ready_ = nullptr;
+    int64_t firstDts_ = AV_NOPTS_VALUE;
+    int64_t firstPts_ = AV_NOPTS_VALUE;
+    int64_t readyDts_ = AV_NOPTS_VALUE; // the packet before the held one
 };
 
 struct MovieFileWriter::State {
@@ -224,11 +242,9 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
         v->flags |= AV_CODEC_FLAG_QSCALE;
         v->global_quality = FF_QP2LAMBDA * (31 - std::clamp(settings.quality, 0, 1024) * 30 / 1024);
     } else {
-        // No B-frames: with them the pictures keep their times and the
-        // file its length, but FFmpeg's readers end the last picture at
-        // its decode-order successor's time, and a long last picture is
-        // cut short for them.
-        v->max_b_frames = 0;
+        // Up to three B-frames between the references (see finish for the
+        // last picture's copy that their reordering asks for).
+        v->max_b_frames = 3;
         const int crf = h264RateFactor(settings.quality);
         if (crf < 0)
             av_dict_set(&options, "qp", "0", 0);
@@ -332,8 +348,26 @@ Status MovieFileWriter::finish(const std::vector<float>& stereoSound) {
     if (Status status = s.writeHeader()) return status;
     if (s.pending) {
         s.pending->pict_type = AV_PICTURE_TYPE_I;
-        if (Status status = s.writePackets(s.video, s.videoStream, s.pending)) return status;
+        // Once pictures are reordered (B-frames) the movie has composition
+        // offsets, and FFmpeg's mov reader then gives its packets no
+        // durations: its players end the last picture where it starts. A
+        // copy of it one unit before the end (a P picture of nothing but
+        // skips after the key picture) keeps it on screen to the end.
+        const int64_t copyAt = s.end - 1;
+        AVFrame* copy = s.video->max_b_frames > 0 && copyAt > s.pending->pts
+                            ? av_frame_clone(s.pending)
+                            : nullptr;
+        if (copy) {
+            s.durations[s.pending->pts] = copyAt - s.pending->pts;
+            copy->pts = copyAt;
+            copy->pict_type = AV_PICTURE_TYPE_NONE;
+            s.durations[copyAt] = 1;
+        }
+        Status status = s.writePackets(s.video, s.videoStream, s.pending);
+        if (status == kStatusOK && copy) status = s.writePackets(s.video, s.videoStream, copy);
+        av_frame_free(&copy);
         av_frame_free(&s.pending);
+        if (status) return status;
     }
     if (Status status = s.writePackets(s.video, s.videoStream, nullptr)) return status;
 

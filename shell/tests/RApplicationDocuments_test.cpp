@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 namespace {
@@ -189,6 +190,8 @@ class MailTest : public DocumentsTest {
   protected:
     void SetUp() override {
         DocumentsTest::SetUp();
+        // The mail copies go in the test's own cache, never the user's.
+        cache.emplace("XDG_CACHE_HOME", (folder / "cache").c_str());
         picture = file("My Daubery Picture.jpg");
         AppSeams().exportPictureAsJPEG = [this](const RPageRef&, const std::string& name) {
             names.push_back(name);
@@ -196,6 +199,11 @@ class MailTest : public DocumentsTest {
         };
         written = {picture};
     }
+    void TearDown() override {
+        DocumentsTest::TearDown();
+        cache.reset();
+    }
+    std::optional<plat::testing::ScopedEnv> cache;
     std::string picture;
     std::vector<std::string> written, names;
 };

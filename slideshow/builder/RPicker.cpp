@@ -783,11 +783,13 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:
-    case kMsgPublish:
         // Their windows come later: the child is told, nothing changes.
         plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet",
                    unsigned(message.messageId));
         alert("ContentStrings", "NotReadyYet", kAlertOK);
+        return;
+    case kMsgPublish:
+        Publish();
         return;
     case RScroller::kItemPicked:
         if (message.owned && message.data == message.owned.get()) {

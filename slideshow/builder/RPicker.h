@@ -161,6 +161,9 @@ class RPicker : public RModule, public IPickerView {
     // settings (PickerPrint.cpp).
     int16_t Print() override;
     int16_t PageSetup() override;
+    // Put a Video on the Web…: the publishing window over the slide show,
+    // or the alert that it is not ready when the installation has no service.
+    void Publish();
 
     // ---- what the menus read ----
     int16_t SlideCount() override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -23,7 +24,8 @@ constexpr uint32_t kAnyScope = plat::kUnitScopeGlobal; // the unit answers in ev
 struct FileOutputFixture : ::testing::Test {
     plat::testing::TempFolder folder;
     FileOutputUnit unit;
-    // The ramp's length, whole requests of the unit; 0 gives out at once.
+    // The ramp's length; 0 gives out at once. A length that is no whole
+    // number of requests ends in a short render.
     size_t frames = 6 * kFileOutputFramesPerRequest;
     std::atomic<size_t> given{0};
     std::atomic<bool> ended{false}; // silence answered: the data is over
@@ -37,13 +39,15 @@ struct FileOutputFixture : ::testing::Test {
             flags |= plat::kRenderOutputIsSilence;
             return 0;
         }
-        for (uint32_t i = 0; i < count; ++i) {
-            const size_t at = self->given + i;
-            const float v = at < self->frames ? Ramp(at) : 0.0f;
+        const uint32_t n = uint32_t(std::min<size_t>(count, self->frames - self->given));
+        for (uint32_t i = 0; i < n; ++i) {
+            const float v = Ramp(self->given + i);
             for (uint32_t b = 0; b < io.count; ++b)
                 static_cast<float*>(io.buffers[b].data)[i] = b == 0 ? v : -v;
         }
-        self->given += count;
+        for (uint32_t b = 0; b < io.count; ++b)
+            io.buffers[b].byteSize = n * uint32_t(sizeof(float));
+        self->given += n;
         return 0;
     }
     static float Ramp(size_t at) { return float(at % 1000) / 1000.0f - 0.5f; }
@@ -118,6 +122,28 @@ TEST_F(FileOutputFixture, UnthreadedStartReturnsWithTheFileWritten) {
     EXPECT_EQ(Start(), plat::kUnitErrCannotDoNow); // still running until stopped
     EXPECT_EQ(Stop(), 0);
     EXPECT_EQ(Stop(), plat::kUnitErrCannotDoNow);
+}
+
+TEST_F(FileOutputFixture, AShortLastRenderKeepsTheSoundsExactLength) {
+    // Lengths that are no whole number of requests, on both threads.
+    const struct {
+        size_t frames;
+        bool threaded;
+    } cases[] = {{1000, false}, {44100 * 2 + 7, false}, {1, false}, {44100 * 2 + 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        frames = c.frames;
+        given = 0;
+        ended = false;
+        const std::string path = SetPath("exact.aiff");
+        ASSERT_EQ(Set<uint8_t>(kFileOutputPropThreaded, c.threaded ? 1 : 0), 0);
+        ASSERT_EQ(Start(), 0);
+        if (c.threaded)
+            while (!ended)
+                std::this_thread::yield();
+        EXPECT_EQ(Stop(), 0);
+        ExpectRamp(Read(path));
+    }
 }
 
 TEST_F(FileOutputFixture, ThreadedExportIsAnsweredByStop) {

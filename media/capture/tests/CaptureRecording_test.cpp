@@ -57,8 +57,9 @@ TEST_F(Recording, TheLastHalfSecondIsCutUnlessThatIsAll) {
         ASSERT_EQ(plat::Movie::openRange(file.string(), 0, fs::file_size(file), {}, &movie), 0) << c.ms;
         EXPECT_EQ(movie->width(), 640);
         EXPECT_EQ(movie->height(), 480);
-        // A picture every 40 ms up to the cut.
-        EXPECT_EQ(int64_t(movie->frameTimes().size()), (c.kept + 39) / 40) << c.ms;
+        // A picture every 40 ms up to the cut, and the writer's copy of
+        // the last one just before the end.
+        EXPECT_EQ(int64_t(movie->frameTimes().size()), (c.kept + 39) / 40 + 1) << c.ms;
         EXPECT_NEAR(double(movie->durationMs()), double(c.kept), 60.0) << c.ms;
         ASSERT_TRUE(movie->hasSound());
         std::vector<int16_t> sound;

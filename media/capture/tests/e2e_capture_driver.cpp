@@ -56,18 +56,7 @@ constexpr uint32_t kFilm = 0x2B2250;
 // An item of a menu whose window keeps moving (a live picture): as
 // chooseFromMenu, without waiting for the screen to settle.
 bool chooseLive(CanvasSession& r, int title, int items, int separators, const std::string& command) {
-    if (!revealBar(r.dpy, r.window, Clock::now() + kWait)) return fail("Control does not show the menu bar", r.log), false;
-    const auto titles = titleSpans(r.dpy, r.window, 800);
-    if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", r.log), false;
-    const int titleX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
-    const size_t from = r.log.size();
-    if (!pullDown(r.dpy, r.window, r.program, r.log, titleX, titleX + 30,
-                  kFirstItemY + items * kItemHeight + separators * kSeparatorHeight, Clock::now() + kWait))
-        return fail("the press on the title did not pull a menu down", r.log), false;
-    button(r.dpy, false);
-    if (readLine(r.program.out, "menus: command " + command, r.log, Clock::now() + kWait, from).empty())
-        return fail("the menu item " + command + " did not run", r.log), false;
-    return true;
+    return chooseFromMenuLive(r.dpy, r.window, r.program, r.log, title, items, separators, command);
 }
 
 // A click that the log answers with the line.

@@ -98,8 +98,9 @@ TEST_F(PageMovie, AStillPageLastsFiveSecondsAsTheCanvasShowsIt) {
     EXPECT_EQ(movie->width(), 600);
     EXPECT_EQ(movie->height(), 452);
     EXPECT_NEAR(double(movie->durationMs()), 5000.0, 70.0);
-    // Two frames stand for the page: its first and the rest.
-    EXPECT_EQ(movie->frameTimes().size(), 2u);
+    // Two frames stand for the page: its first and the rest; the writer
+    // repeats the last one just before the end.
+    EXPECT_EQ(movie->frameTimes().size(), 3u);
     EXPECT_TRUE(Near(At(*movie, 2500, 100, 60), 0xD02030));
     EXPECT_TRUE(Near(At(*movie, 2500, 400, 300), 0x2050E0));
     EXPECT_TRUE(Near(At(*movie, 2500, 10, 420), 0xFFFFFF));

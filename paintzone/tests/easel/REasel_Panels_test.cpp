@@ -553,9 +553,7 @@ fileSpec TestBackgrounds() {
 // shows opens the library in the panel again, for the picture types the
 // panel shows; under another tool the panel is not told.
 TEST_F(EaselPanels, ABackgroundKeptInTheLibraryRefreshesTheBackgroundsPanel) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("panel-backgrounds-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = pictureFolder("panel-backgrounds").path();
     gBackgrounds = folder / "Backgrounds.dlb";
     const auto previous = RCanvas::SetBackgroundLibrarySource(TestBackgrounds);
     panelZone.page =

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace plat::testing {
@@ -43,6 +45,31 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// A folder of this test process's own, "<name>-<pid>" in the temporary
+// folder, made empty. Cases run at once in other processes, so each process
+// has its own; the folder goes, with everything in it, when the process
+// exits normally.
+inline std::filesystem::path processFolder(const std::string& name) {
+    struct Made {
+        std::mutex lock;
+        std::vector<std::filesystem::path> folders;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& folder : folders)
+                std::filesystem::remove_all(folder, ignored);
+        }
+    };
+    static Made made;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::lock_guard<std::mutex> hold(made.lock);
+    if (std::find(made.folders.begin(), made.folders.end(), folder) == made.folders.end())
+        made.folders.push_back(folder);
+    return folder;
+}
 
 inline std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

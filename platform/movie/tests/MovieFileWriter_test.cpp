@@ -111,20 +111,27 @@ INSTANTIATE_TEST_SUITE_P(CodecsAndForms, MovieFile,
                                            std::tuple{MovieFileCodec::h264, MovieFileForm::mp4},
                                            std::tuple{MovieFileCodec::jpeg, MovieFileForm::mov}));
 
-// The picture types of a file's first video stream, in showing order,
-// as libavformat and libavcodec decode them; `lastShownLast` whether the
-// last picture shown is the last one decoded (readers time a picture by
-// the next one's decode time, so the last shown must be it to last to the
-// end).
-std::string PictureTypes(const std::string& path, bool* lastShownLast = nullptr) {
+// A file's first video stream as libavformat and libavcodec read it.
+struct PicturesRead {
+    std::string types;          // picture types in showing order
+    bool lastShownLast = false; // the last picture shown is the last decoded
+    // The last picture's showing time in the stream's units: FFmpeg's
+    // players give a picture of a reordered stream no length of its own,
+    // so the last one shows only until the end when it starts just before.
+    int64_t lastShownAt = INT64_MIN;
+    int64_t fileMs = 0; // the file's length as the reader takes it
+};
+PicturesRead ReadPictures(const std::string& path) {
+    PicturesRead read;
+    std::string& types = read.types;
     int64_t lastPts = INT64_MIN, maxPts = INT64_MIN;
     AVFormatContext* in = nullptr;
     AVCodecContext* decoder = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    std::string types;
     if (avformat_open_input(&in, path.c_str(), nullptr, nullptr) == 0 &&
         avformat_find_stream_info(in, nullptr) >= 0) {
+        read.fileMs = in->duration / 1000;
         const AVCodec* codec = nullptr;
         const int index = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         decoder = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
@@ -153,12 +160,14 @@ std::string PictureTypes(const std::string& path, bool* lastShownLast = nullptr)
     avformat_close_input(&in);
     av_frame_free(&frame);
     av_packet_free(&packet);
-    if (lastShownLast) *lastShownLast = lastPts == maxPts;
-    return types;
+    read.lastShownLast = lastPts == maxPts;
+    read.lastShownAt = maxPts;
+    return read;
 }
 
 // H.264 pictures of 1, 3 and 2 s in turn: each keeps its own time, the
-// movie its whole length, and the last picture shown is decoded last.
+// movie its whole length, and the last picture shown is decoded last and
+// starts just before the end.
 TEST(MovieFileWriter, PicturesOfDifferentLengthsKeepTheirPlaces) {
     plat::testing::TempFolder folder;
     for (const MovieFileForm form : {MovieFileForm::mov, MovieFileForm::mp4}) {
@@ -188,9 +197,19 @@ TEST(MovieFileWriter, PicturesOfDifferentLengthsKeepTheirPlaces) {
         ASSERT_EQ(writer->finish({}), kStatusOK);
         writer.reset();
 
-        bool lastShownLast = false;
-        const std::string types = PictureTypes(path, &lastShownLast);
-        EXPECT_TRUE(lastShownLast) << types;
+        // As written, and copied into the other form.
+        const std::string copy = path + ".copy";
+        ASSERT_EQ(remuxMovie(path, copy,
+                             form == MovieFileForm::mov ? MovieFileForm::mp4 : MovieFileForm::mov),
+                  kStatusOK);
+        for (const std::string& file : {path, copy}) {
+            SCOPED_TRACE(file);
+            const PicturesRead read = ReadPictures(file);
+            EXPECT_TRUE(read.lastShownLast) << read.types;
+            EXPECT_NE(read.types.find('B'), std::string::npos) << read.types;
+            EXPECT_GE(read.lastShownAt, at - 1) << read.types;
+            EXPECT_NEAR(double(read.fileMs), double(at) * 1000 / 600, 40.0);
+        }
         std::unique_ptr<Movie> movie;
         ASSERT_EQ(Movie::openRange(path, 0, std::filesystem::file_size(path), {}, &movie),
                   kStatusOK);
