@@ -252,11 +252,16 @@ void AUGraphWrapperBase::DisconnectNodes() {
 void AUGraphWrapperBase::ReapplyStreamFormats() {
     const bool connected = mConnected;
     const bool running = IsRunning();
+    // Started again only when its owner wants it playing: a graph whose stop
+    // was asked for may still run (a player's fade-out, its leaving the
+    // root at the next slice), and a format change then must not bring back
+    // a sound that was stopped.
+    const bool wanted = running && IsStartRequested();
     if (running) Stop();
     if (connected) DisconnectNodes();
     SetupStreamFormats(mSourceFormat, mRenderFormat, mOutputFormat);
     if (connected) ConnectNodes();
-    if (running) Start();
+    if (wanted) Start();
 }
 
 void AUGraphWrapperBase::ResetUnits() {

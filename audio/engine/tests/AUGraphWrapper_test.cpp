@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -238,6 +240,34 @@ TEST_F(GraphWrapper, AStopAtTheEndRewindsTheNextStartAndAStopOnRequestDoesNot) {
     g.SetDelegateEnabled(false);
     g.Stop();
     EXPECT_EQ(g.told.size(), 5u);
+}
+
+// A format change stops a running graph and starts it again, but only when
+// its owner still wants it playing: a player whose stop was asked for runs
+// on for its fade-out (or until it leaves its root), and must not come back
+// then, playing what it held.
+TEST_F(GraphWrapper, AFormatChangeStartsAgainOnlyAGraphItsOwnerWantsPlaying) {
+    struct Case {
+        const char* name;
+        bool stopAsked;
+        bool runsAfter;
+    };
+    for (const Case& c : {Case{"playing", false, true}, Case{"its stop asked for", true, false}}) {
+        SCOPED_TRACE(c.name);
+        TestGraph g;
+        g.Open();
+        g.Initialize();
+        g.Start();
+        if (c.stopAsked) g.SetStartRequested(false);
+        ASSERT_TRUE(g.IsRunning());
+        const size_t startsBefore = size_t(std::count(g.told.begin(), g.told.end(), std::pair{true, false}));
+        g.ReapplyStreamFormats();
+        EXPECT_EQ(g.IsRunning(), c.runsAfter);
+        EXPECT_EQ(g.IsStartRequested(), c.runsAfter);
+        EXPECT_TRUE(g.IsConnected());
+        const size_t starts = size_t(std::count(g.told.begin(), g.told.end(), std::pair{true, false}));
+        EXPECT_EQ(starts - startsBefore, c.runsAfter ? 1u : 0u);
+    }
 }
 
 TEST_F(GraphWrapper, AFailedStartPutsTheRequestBack) {

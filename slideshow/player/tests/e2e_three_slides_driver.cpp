@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +155,22 @@ bool spokenWords(std::vector<float>& out) {
     if (plat::resample(floats, 1, plat::kSpeechRate, kRate, out) != plat::kAudioOK) return false;
     out = trimmed(std::move(out));
     return true;
+}
+
+// With DAUBERY_E2E_KEEP_MIX naming a folder, the mix is copied there as
+// `name` before the driver's home goes, to be listened to, with the sounds
+// looked for in it beside it and where the show's part of it starts.
+void keepMix(const fs::path& sink, const std::vector<Sound>& sounds, size_t from,
+             const char* name = "lacking.wav") {
+    const char* keep = std::getenv("DAUBERY_E2E_KEEP_MIX");
+    if (!keep || !*keep) return;
+    std::error_code ec;
+    const fs::path folder(keep);
+    fs::create_directories(folder, ec);
+    fs::copy_file(sink / "stream-1.wav", folder / name, fs::copy_options::overwrite_existing, ec);
+    for (const Sound& sound : sounds)
+        writeWav(folder / (sound.name + ".wav"), sound.parts[0]);
+    std::ofstream(folder / "show-starts-at.txt") << double(from) / kRate << " s\n";
 }
 
 // The row (from 0) the open dialog lists the file on: folders first, then
@@ -397,7 +414,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // Slide 2 waits for the click (after its words are read).
     std::string report;
     if (!awaitSounds(sink, {swish, melody, words}, report, Clock::now() + kSlideWait, mixAt))
-        return fail("the mix lacks a sound of the first two slides: " + report, r.log);
+        return keepMix(sink, {swish, melody, words}, mixAt),
+               fail("the mix lacks a sound of the first two slides: " + report, r.log);
+    keepMix(sink, {swish, melody, words}, mixAt, "found.wav");
     if (r.log.find("slide 3 on show", playAt) != std::string::npos)
         return fail("slide 2 did not wait for the click", r.log);
     from = r.log.size();
@@ -406,7 +425,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     moveTo(dpy, r.window, kRestX, kRestY);
     if (!onShow(r, 3, from)) return 1;
     if (!awaitSounds(sink, {movieTone}, report, Clock::now() + kSlideWait, mixAt))
-        return fail("the mix lacks the movie's tone: " + report, r.log);
+        return keepMix(sink, {movieTone}, mixAt), fail("the mix lacks the movie's tone: " + report, r.log);
     saveSettledWindowPNG(dpy, r.window, (shots / "three_slides_3.png").string());
 
     // 4. Escape: the builder, its strip as before.
