@@ -5,6 +5,8 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "framework/text/RParamText.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "media/publish/RYouTubePublishWindowController.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace Pictorion {
 
@@ -35,7 +38,19 @@ bool PictureIsStill(const fileSpec& picture) {
     RPage page(picture, nullptr, kNotASlide, SlideSettings{}, false, 0);
     RPageData* data = page.GetPageData();
     if (!data || (!data->AreObjectsLoaded() && data->Load() != 0)) return false;
-    return page.HasOnlyStillContent() != 0;
+    // An animation tells whether it plays over time only once its movie is
+    // attached: attached here for the question, and let go after it.
+    std::vector<RVectorGraphicPageObject*> attached;
+    RIterator it;
+    RPageObject* object = nullptr;
+    while (data->GetNextActiveObject(it, &object, kAnyObjectType)) {
+        auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+        if (vector && !vector->GetMovie() && vector->CreateRuntime(0) == 0 && vector->GetMovie())
+            attached.push_back(vector);
+    }
+    const bool still = page.HasOnlyStillContent() != 0;
+    for (RVectorGraphicPageObject* vector : attached) vector->ReleaseRuntime();
+    return still;
 }
 
 } // namespace
