@@ -2,9 +2,9 @@
 
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxStaticControl.h"
-#include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/printing/wkxDigitsEditor.h"
+#include "framework/printing/wkxPrintDialogRun.h"
 
 #include "platform/core/Log.h"
 #include "platform/toolbox/EventManager.h"
@@ -14,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-template <class Control> Control* itemOf(wkxWindow& window, uint16_t id) {
-    auto* c = dynamic_cast<Control*>(window.findControl(id));
-    if (!c) throw wkxXcept(2);
-    return c;
-}
 
 wkxPageSetupObserver& observer() {
     static wkxPageSetupObserver o;
@@ -37,11 +31,11 @@ wkxPageSetupWindow::wkxPageSetupWindow(const wkxPageSetup& setup)
     const std::optional<std::vector<std::string>> texts = plat::getStringList(kwkxPageSetupDialogId);
     if (!texts || texts->size() < size_t(kwkxPageSetupScaleMessage)) throw wkxXcept(2);
     scaleMessage_ = (*texts)[kwkxPageSetupScaleMessage - 1];
-    portrait_ = itemOf<wkxRadioButton>(*this, kwkxPageSetupPortrait);
-    landscape_ = itemOf<wkxRadioButton>(*this, kwkxPageSetupLandscape);
-    scale_ = itemOf<wkxDigitsEditor>(*this, kwkxPageSetupScale);
-    message_ = itemOf<wkxStaticText>(*this, kwkxPageSetupMessage);
-    setCancelButton(itemOf<wkxPushButton>(*this, kwkxPageSetupCancel));
+    portrait_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPageSetupPortrait);
+    landscape_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPageSetupLandscape);
+    scale_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPageSetupScale);
+    message_ = wkxDialogItem<wkxStaticText>(*this, kwkxPageSetupMessage);
+    setCancelButton(wkxDialogItem<wkxPushButton>(*this, kwkxPageSetupCancel));
     scale_->setMaximum(3);
     scale_->setNumber(setup.scale);
     choose(setup.orientation);
@@ -103,31 +97,13 @@ plat::Status wkxRunPageSetupDialog(wkxPageSetup& setup, bool* accepted) {
     for (uint16_t id : {kwkxPageSetupPortrait, kwkxPageSetupLandscape, kwkxPageSetupScale,
                         kwkxPageSetupOK})
         if (wkxControl* c = dialog->findControl(id)) {
-            const dcRect b = c->getBounds();
-            const dcPoint at = dialog->localToGlobal(
-                {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});
+            const dcPoint at = wkxGlobalCentreOf(*dialog, *c);
             plat::logf(plat::LogLevel::Info, "print: page setup item %u at %d,%d", unsigned(id),
                        int(at.x), int(at.y));
         }
-    const wkxPageSetupObserver& watch = observer();
-    if (watch.shown) watch.shown(*dialog);
-    for (;;) {
-        if (wkxLoopState() == kwkxLoopQuitting) break;
-        wkxControlNotice notice;
-        notice.code = -1;
-        if (dialog->nextNotice(notice) != 0) break;
-        if (notice.code < 0) {
-            if (watch.idle && !watch.idle()) break;
-            continue;
-        }
-        const wkxPageSetupWindow::Step step = dialog->handle(notice);
-        if (watch.handled) watch.handled(*dialog, notice);
-        if (step == wkxPageSetupWindow::Step::Cancelled) break;
-        if (step == wkxPageSetupWindow::Step::Accepted) {
-            setup = dialog->chosen();
-            *accepted = true;
-            break;
-        }
+    if (wkxRunDialogNotices(*dialog, observer())) {
+        setup = dialog->chosen();
+        *accepted = true;
     }
     return plat::kStatusOK;
 }

@@ -10,6 +10,7 @@
 #include "framework/navigation/NavigationBase.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxDigitsEditor.h"
+#include "framework/printing/wkxPrintDialogRun.h"
 
 #include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
@@ -29,12 +30,6 @@ constexpr uint32_t kPdfFileType = 0x50444620; // 'PDF '
 constexpr const char* kPdfExtension = ".pdf";
 constexpr size_t kLongestFileName = 255; // bytes, as the file systems allow
 constexpr size_t kMostPrinters = 1000;   // rows of the list are 16-bit
-
-template <class Control> Control* itemOf(wkxWindow& window, uint16_t id) {
-    auto* c = dynamic_cast<Control*>(window.findControl(id));
-    if (!c) throw wkxXcept(2);
-    return c;
-}
 
 std::string replaced(std::string text, const std::string& mark, const std::string& by) {
     const size_t at = text.find(mark);
@@ -177,14 +172,14 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
     if (!texts || texts->size() < size_t(kwkxPrintNoFileMessage)) throw wkxXcept(2);
     texts_ = std::move(*texts);
 
-    destinations_ = itemOf<wkxTextList1>(*this, kwkxPrintDestinations);
-    copies_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintCopies);
-    from_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintFromPage);
-    to_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintToPage);
-    all_ = itemOf<wkxRadioButton>(*this, kwkxPrintAllPages);
-    some_ = itemOf<wkxRadioButton>(*this, kwkxPrintSomePages);
-    message_ = itemOf<wkxStaticText>(*this, kwkxPrintMessage);
-    setCancelButton(itemOf<wkxPushButton>(*this, kwkxPrintCancelButton));
+    destinations_ = wkxDialogItem<wkxTextList1>(*this, kwkxPrintDestinations);
+    copies_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintCopies);
+    from_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintFromPage);
+    to_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintToPage);
+    all_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintAllPages);
+    some_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintSomePages);
+    message_ = wkxDialogItem<wkxStaticText>(*this, kwkxPrintMessage);
+    setCancelButton(wkxDialogItem<wkxPushButton>(*this, kwkxPrintCancelButton));
     copies_->setMaximum(3);
     from_->setMaximum(4);
     to_->setMaximum(4);
@@ -207,21 +202,21 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
     destinations_->setValue(row);
     showSettings(settings);
 
-    layouts_[0] = itemOf<wkxRadioButton>(*this, kwkxPrintOnePage);
-    layouts_[1] = itemOf<wkxRadioButton>(*this, kwkxPrintFourPages);
-    layouts_[2] = itemOf<wkxRadioButton>(*this, kwkxPrintNinePages);
-    stretch_ = itemOf<wkxCheckButton>(*this, kwkxPrintStretch);
-    mirror_ = itemOf<wkxCheckButton>(*this, kwkxPrintMirror);
-    preview_ = itemOf<wkxPrintPreview>(*this, kwkxPrintPreviewItem);
+    layouts_[0] = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintOnePage);
+    layouts_[1] = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintFourPages);
+    layouts_[2] = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintNinePages);
+    stretch_ = wkxDialogItem<wkxCheckButton>(*this, kwkxPrintStretch);
+    mirror_ = wkxDialogItem<wkxCheckButton>(*this, kwkxPrintMirror);
+    preview_ = wkxDialogItem<wkxPrintPreview>(*this, kwkxPrintPreviewItem);
     for (size_t i = 0; i < std::size(kSlideLayoutItems); ++i)
         slideLayouts_[kSlideLayoutItems[i].layout - 4] =
-            itemOf<wkxRadioButton>(*this, kSlideLayoutItems[i].item);
-    firstSlide_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintFirstSlide);
-    lastSlide_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintLastSlide);
+            wkxDialogItem<wkxRadioButton>(*this, kSlideLayoutItems[i].item);
+    firstSlide_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintFirstSlide);
+    lastSlide_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintLastSlide);
     firstSlide_->setMaximum(2);
     lastSlide_->setMaximum(2);
-    portrait_ = itemOf<wkxRadioButton>(*this, kwkxPrintPortrait);
-    landscape_ = itemOf<wkxRadioButton>(*this, kwkxPrintLandscape);
+    portrait_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintPortrait);
+    landscape_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintLandscape);
     pane_ = wkxCurrentPrintPane();
     preview_->setPane(pane_);
     // The picture's choices, or a slide show's, or none.
@@ -491,31 +486,14 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         // Where the pane's controls are, as drivers of the window look for them.
         for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintLandscape; ++id)
             if (wkxControl* c = dialog->findControl(id); c && c->isVisible()) {
-                const dcRect b = c->getBounds();
-                const dcPoint at = dialog->localToGlobal(
-                    {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});
+                const dcPoint at = wkxGlobalCentreOf(*dialog, *c);
                 plat::logf(plat::LogLevel::Info, "print: pane item %u at %d,%d", unsigned(id),
                            int(at.x), int(at.y));
             }
     }
-    if (observer_.shown) observer_.shown(*dialog);
-    for (;;) {
-        if (wkxLoopState() == kwkxLoopQuitting) break;
-        wkxControlNotice notice;
-        notice.code = -1;
-        if (dialog->nextNotice(notice) != 0) break;
-        if (notice.code < 0) {
-            if (observer_.idle && !observer_.idle()) break;
-            continue;
-        }
-        const wkxPrintDialogWindow::Step step = dialog->handle(notice);
-        if (observer_.handled) observer_.handled(*dialog, notice);
-        if (step == wkxPrintDialogWindow::Step::Cancelled) break;
-        if (step == wkxPrintDialogWindow::Step::Accepted) {
-            settings = dialog->chosen();
-            *accepted = true;
-            break;
-        }
+    if (wkxRunDialogNotices(*dialog, observer_)) {
+        settings = dialog->chosen();
+        *accepted = true;
     }
     return plat::kStatusOK;
 }

@@ -93,6 +93,18 @@ struct iAppsPanelClass {
     std::function<bool()> sourceApplicationPresents;
 };
 
+// The registry's entry for a panel class: `Panel::initialize()` runs before
+// each new panel is made, and the class answers whether its source
+// application is present.
+template <class Panel> iAppsPanelClass iAppsPanelClassOf(std::string name) {
+    return {std::move(name),
+            [] {
+                Panel::initialize();
+                return iAppsImportPanelBase::iAppsImportPanel<Panel>();
+            },
+            [] { return Panel::sourceApplicationPresents(); }};
+}
+
 class iAppsPanelRegistry {
   public:
     static iAppsPanelRegistry& shared();

@@ -20,6 +20,18 @@ int iAppsFolderBase::compareDecrease(iAppsFolder* other) {
     return base->compareIncrease(this);
 }
 
+iAppsLibraryFile::iAppsLibraryFile(CFDictionaryRef entry)
+    : mInfo(entry ? entry : plat::Value::dictionary()) {}
+
+bool iAppsLibraryFile::hasAccessibleULR() {
+    if (!mURLTested) {
+        CFURLRef url = URL();
+        mURLAccessible = url && iApps::isReadableFile(url->path());
+        mURLTested = true;
+    }
+    return mURLAccessible;
+}
+
 namespace iApps {
 
 std::vector<plat::ValueRef> readLibraries(const CFURLArray& urls) {

@@ -60,6 +60,24 @@ class iAppsFolderBase : public iAppsFolder {
     int compareDecrease(iAppsFolder* other);
 };
 
+// The base of songs and photos: an entry of the library file, whose file is
+// tested for reading once.
+class iAppsLibraryFile : public iAppsFile {
+  public:
+    // An empty entry for none.
+    explicit iAppsLibraryFile(CFDictionaryRef entry);
+
+    bool hasAccessibleULR() override;
+    CFDictionaryRef info() override { return mInfo; }
+
+  protected:
+    CFDictionaryRef mInfo;
+
+  private:
+    bool mURLTested = false;
+    bool mURLAccessible = false;
+};
+
 inline constexpr OSType kiAppsIconCreator = plat::osType("DBSC");
 
 namespace iApps {
@@ -121,4 +139,56 @@ Folder* findParent(Folder* item, const std::vector<Folder*>& array, ParentOf par
     return nullptr;
 }
 
+// Nests the folders that name a parent: a folder without one stays at the
+// top level in order, every other one is added to the parent `findParent`
+// finds and dropped when none is found.
+template <class Folder, class HasParent, class FindParent>
+void nestFolders(std::vector<Folder*>& folders, HasParent hasParent, FindParent findParent) {
+    if (folders.empty()) return;
+    std::vector<Folder*> top;
+    for (Folder* folder : folders) {
+        if (!hasParent(folder))
+            top.push_back(folder);
+        else if (Folder* parent = findParent(folder, folders))
+            parent->addSubItem(folder);
+    }
+    folders = std::move(top);
+}
+
 } // namespace iApps
+
+// The base of the library readers: the provider is its own root folder, one
+// without files whose subfolders are the library's top-level folders
+// (playlists, albums).
+template <class Folder>
+class iAppsLibraryProvider : public iAppsImportPanelDataProvider, public iAppsFolder {
+  public:
+    iAppsFolder* rootFolder() override { return this; }
+    plat::IconRef icon() override { return nullptr; }
+    CFStringRef displayName() override { return nullptr; }
+    long sortWeight() override { return 0; }
+    long numberOfSubfolders() override { return long(mFolders.size()); }
+    iAppsFolder* subfolderAtIndex(long index) override {
+        return iApps::elementAt(mFolders, index);
+    }
+    long numberOfFiles() override { return 0; }
+    iAppsFile* fileAtIndex(long) override { return nullptr; }
+
+  protected:
+    // Keeps a folder made (none is passed over): the master first of the
+    // top-level ones, every other one after them.
+    void keep(std::unique_ptr<Folder> folder) {
+        if (!folder) return;
+        mAllFolders.push_back(std::move(folder));
+        Folder* kept = mAllFolders.back().get();
+        if (kept->isMaster())
+            mFolders.insert(mFolders.begin(), kept);
+        else
+            mFolders.push_back(kept);
+    }
+
+    // The top-level folders.
+    std::vector<Folder*> mFolders;
+    // Every folder made, the dropped ones too.
+    std::vector<std::unique_ptr<Folder>> mAllFolders;
+};

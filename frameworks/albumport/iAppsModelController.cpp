@@ -262,6 +262,12 @@ void iAppsWindowController::FileViewDidDoubleClick(iAppsFileView*) {
     XPostCommand(kiAppsCommandOK);
 }
 
+long iAppsWindowController::GetRootFolderCount() const {
+    iAppsImportPanelDataProvider* provider = mDataSource ? mDataSource->dataProvider() : nullptr;
+    iAppsFolder* root = provider ? provider->rootFolder() : nullptr;
+    return root ? root->numberOfSubfolders() : 0L;
+}
+
 iAppsModelController* iAppsWindowController::GetModelController() const {
     return dynamic_cast<iAppsModelController*>(XWindowController::GetModelController());
 }

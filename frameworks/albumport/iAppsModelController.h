@@ -141,6 +141,8 @@ class iAppsWindowController : public XWindowController, public iAppsFileView::De
     XControl* GetCancelButon() const { return mCancelButton; }
     iAppsModelController* GetModelController() const;
     iAppsWindowControllerDataSource* GetDataSource() const { return mDataSource; }
+    // The folders at the top of the data source's library; 0 without one.
+    long GetRootFolderCount() const;
 
   protected:
     // Without a window (a subclass that runs no window of its own).

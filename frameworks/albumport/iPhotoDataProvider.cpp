@@ -53,8 +53,6 @@ ValueRef shallowCopy(const ValueRef& dictionary) {
 
 // ---- Photos --------------------------------------------------------------------
 
-iPhotoPhoto::iPhotoPhoto(CFDictionaryRef entry) : mInfo(entry ? entry : Value::dictionary()) {}
-
 CFURLRef iPhotoPhoto::URL() {
     return fileURLOfPath(mInfo, "ImagePath");
 }
@@ -68,15 +66,6 @@ CFStringRef iPhotoPhoto::displayName() {
     if (!url) url = thumbURL();
     if (!url) return nullptr;
     return plat::makeString(fs::path(url->path()).stem().string());
-}
-
-bool iPhotoPhoto::hasAccessibleULR() {
-    if (!mURLTested) {
-        CFURLRef url = URL();
-        mURLAccessible = url && iApps::isReadableFile(url->path());
-        mURLTested = true;
-    }
-    return mURLAccessible;
 }
 
 // ---- Albums --------------------------------------------------------------------
@@ -176,8 +165,8 @@ iPhotoDataProvider::iPhotoDataProvider() {
     CFURLArrayRef found = iAppsHelper::iPhotoRecentDatabases();
     auto built = initWithLibraryFiles(found ? *found : CFURLArray());
     mPhotos = std::move(built->mPhotos);
-    mAlbums = std::move(built->mAlbums);
-    mAllAlbums = std::move(built->mAllAlbums);
+    mFolders = std::move(built->mFolders);
+    mAllFolders = std::move(built->mAllFolders);
 }
 
 std::unique_ptr<iPhotoDataProvider>
@@ -200,15 +189,6 @@ void iPhotoDataProvider::build(const std::vector<ValueRef>& libraries) {
     const int64_t major = majorValue ? majorValue->asInteger().value_or(0) : 0;
     library = updateLibrary(library, int(major));
 
-    auto keep = [&](std::unique_ptr<iPhotoAlbum> album) {
-        if (!album) return;
-        mAllAlbums.push_back(std::move(album));
-        iPhotoAlbum* kept = mAllAlbums.back().get();
-        if (kept->isMaster())
-            mAlbums.insert(mAlbums.begin(), kept);
-        else
-            mAlbums.push_back(kept);
-    };
     if (major == 1) {
         if (const plat::Dictionary* albums = iApps::dictionaryOf(library->get("List of Albums")))
             for (const auto& [name, entry] : *albums) {
@@ -231,8 +211,8 @@ void iPhotoDataProvider::build(const std::vector<ValueRef>& libraries) {
     } else {
         plat::logf(plat::LogLevel::Warning, "Unsupported iPhoto library version");
     }
-    iApps::sortFolders(mAlbums, gDefaultSortOrder);
-    correctAlbumsHierarchy(mAlbums);
+    iApps::sortFolders(mFolders, gDefaultSortOrder);
+    correctAlbumsHierarchy(mFolders);
 }
 
 ValueRef iPhotoDataProvider::updateLibrary(const ValueRef& library, int major) {
@@ -328,19 +308,11 @@ iPhotoAlbum* iPhotoDataProvider::findParentForItem(iPhotoAlbum* item,
 }
 
 void iPhotoDataProvider::correctAlbumsHierarchy(std::vector<iPhotoAlbum*>& albums) {
-    if (albums.empty()) return;
-    std::vector<iPhotoAlbum*> top;
-    for (iPhotoAlbum* album : albums) {
-        if (!album->parentID())
-            top.push_back(album);
-        else if (iPhotoAlbum* parent = findParentForItem(album, albums))
-            parent->addSubItem(album);
-    }
-    albums = std::move(top);
-}
-
-iAppsFolder* iPhotoDataProvider::subfolderAtIndex(long index) {
-    return iApps::elementAt(mAlbums, index);
+    iApps::nestFolders(
+        albums, [](iPhotoAlbum* album) { return album->parentID().has_value(); },
+        [this](iPhotoAlbum* album, const std::vector<iPhotoAlbum*>& all) {
+            return findParentForItem(album, all);
+        });
 }
 
 bool iPhotoDataProvider::sourceApplicationPresents() {

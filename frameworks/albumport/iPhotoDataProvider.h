@@ -12,22 +12,15 @@
 #include <memory>
 #include <vector>
 
-class iPhotoPhoto : public iAppsFile {
+class iPhotoPhoto : public iAppsLibraryFile {
   public:
-    explicit iPhotoPhoto(CFDictionaryRef entry = nullptr);
+    explicit iPhotoPhoto(CFDictionaryRef entry = nullptr) : iAppsLibraryFile(entry) {}
 
     CFURLRef URL() override;
     CFURLRef thumbURL() override;
     // "Caption", else the image's (or thumbnail's) file name without its
     // extension.
     CFStringRef displayName() override;
-    bool hasAccessibleULR() override;
-    CFDictionaryRef info() override { return mInfo; }
-
-  private:
-    CFDictionaryRef mInfo;
-    bool mURLTested = false;
-    bool mURLAccessible = false;
 };
 
 using iPhotoPhotos = std::map<std::string, std::shared_ptr<iPhotoPhoto>, std::less<>>;
@@ -73,7 +66,7 @@ class iPhotoAlbum : public iAppsFolderBase {
     std::vector<iPhotoAlbum*> mSubItems;
 };
 
-class iPhotoDataProvider : public iAppsImportPanelDataProvider, public iAppsFolder {
+class iPhotoDataProvider : public iAppsLibraryProvider<iPhotoAlbum> {
   public:
     // The album files the helper finds.
     iPhotoDataProvider();
@@ -89,15 +82,6 @@ class iPhotoDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     static void setDefaultSortOrder(int order);
     static int defaultSortOrder();
 
-    iAppsFolder* rootFolder() override { return this; }
-    plat::IconRef icon() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    long sortWeight() override { return 0; }
-    long numberOfSubfolders() override { return long(mAlbums.size()); }
-    iAppsFolder* subfolderAtIndex(long index) override;
-    long numberOfFiles() override { return 0; }
-    iAppsFile* fileAtIndex(long) override { return nullptr; }
-
     const iPhotoPhotos& photos() const { return mPhotos; }
 
   private:
@@ -106,6 +90,4 @@ class iPhotoDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     void build(const std::vector<plat::ValueRef>& libraries);
 
     iPhotoPhotos mPhotos;
-    std::vector<iPhotoAlbum*> mAlbums;
-    std::vector<std::unique_ptr<iPhotoAlbum>> mAllAlbums;
 };

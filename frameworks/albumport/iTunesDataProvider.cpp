@@ -34,8 +34,6 @@ std::string trimmedPath(std::string path) {
 
 // ---- Songs ---------------------------------------------------------------------
 
-iTunesSong::iTunesSong(CFDictionaryRef entry) : mInfo(entry ? entry : Value::dictionary()) {}
-
 CFURLRef iTunesSong::URL() {
     auto location = iApps::textAt(mInfo, "Location");
     if (!location) return nullptr;
@@ -49,15 +47,6 @@ CFURLRef iTunesSong::URL() {
 CFStringRef iTunesSong::displayName() {
     auto name = iApps::textAt(mInfo, "Name");
     return name ? plat::makeString(*name) : nullptr;
-}
-
-bool iTunesSong::hasAccessibleULR() {
-    if (!mURLTested) {
-        CFURLRef url = URL();
-        mURLAccessible = url && iApps::isReadableFile(url->path());
-        mURLTested = true;
-    }
-    return mURLAccessible;
 }
 
 // ---- Playlists -----------------------------------------------------------------
@@ -121,8 +110,8 @@ iTunesDataProvider::iTunesDataProvider() {
     CFURLArrayRef found = iAppsHelper::iTunesRecentDatabases();
     auto built = initWithLibraryFiles(found ? *found : CFURLArray());
     mSongs = std::move(built->mSongs);
-    mPlaylists = std::move(built->mPlaylists);
-    mAllPlaylists = std::move(built->mAllPlaylists);
+    mFolders = std::move(built->mFolders);
+    mAllFolders = std::move(built->mAllFolders);
 }
 
 std::unique_ptr<iTunesDataProvider>
@@ -155,16 +144,11 @@ void iTunesDataProvider::build(const std::vector<ValueRef>& libraries) {
     if (const plat::Array* playlists = iApps::arrayOf(library->get("Playlists"))) {
         for (const ValueRef& entry : *playlists) {
             if (!entry || !entry->is(plat::ValueKind::Dictionary)) continue;
-            mAllPlaylists.push_back(std::make_unique<iTunesPlaylist>(entry, &mSongs));
-            iTunesPlaylist* playlist = mAllPlaylists.back().get();
-            if (playlist->isMaster())
-                mPlaylists.insert(mPlaylists.begin(), playlist);
-            else
-                mPlaylists.push_back(playlist);
+            keep(std::make_unique<iTunesPlaylist>(entry, &mSongs));
         }
     }
-    iApps::sortFolders(mPlaylists, gDefaultSortOrder);
-    correctPlayListsHierarchy(mPlaylists);
+    iApps::sortFolders(mFolders, gDefaultSortOrder);
+    correctPlayListsHierarchy(mFolders);
 }
 
 ValueRef iTunesDataProvider::updateLibrary(const ValueRef& library) {
@@ -214,20 +198,11 @@ iTunesPlaylist* iTunesDataProvider::findParentForItem(iTunesPlaylist* item,
 }
 
 void iTunesDataProvider::correctPlayListsHierarchy(std::vector<iTunesPlaylist*>& playlists) {
-    if (playlists.empty()) return;
-    std::vector<iTunesPlaylist*> top;
-    for (iTunesPlaylist* playlist : playlists) {
-        if (!playlist->parentPersistentID()) {
-            top.push_back(playlist);
-        } else if (iTunesPlaylist* parent = findParentForItem(playlist, playlists)) {
-            parent->addSubItem(playlist);
-        }
-    }
-    playlists = std::move(top);
-}
-
-iAppsFolder* iTunesDataProvider::subfolderAtIndex(long index) {
-    return iApps::elementAt(mPlaylists, index);
+    iApps::nestFolders(
+        playlists, [](iTunesPlaylist* p) { return p->parentPersistentID().has_value(); },
+        [this](iTunesPlaylist* p, const std::vector<iTunesPlaylist*>& all) {
+            return findParentForItem(p, all);
+        });
 }
 
 bool iTunesDataProvider::sourceApplicationPresents() {

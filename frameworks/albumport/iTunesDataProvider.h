@@ -10,20 +10,13 @@
 #include <memory>
 #include <vector>
 
-class iTunesSong : public iAppsFile {
+class iTunesSong : public iAppsLibraryFile {
   public:
-    explicit iTunesSong(CFDictionaryRef entry = nullptr);
+    explicit iTunesSong(CFDictionaryRef entry = nullptr) : iAppsLibraryFile(entry) {}
 
     CFURLRef URL() override;
     CFURLRef thumbURL() override { return nullptr; }
     CFStringRef displayName() override;
-    bool hasAccessibleULR() override;
-    CFDictionaryRef info() override { return mInfo; }
-
-  private:
-    CFDictionaryRef mInfo;
-    bool mURLTested = false;
-    bool mURLAccessible = false;
 };
 
 using iTunesSongs = std::map<int64_t, std::shared_ptr<iTunesSong>>;
@@ -63,7 +56,7 @@ class iTunesPlaylist : public iAppsFolderBase {
     size_t mNextSubFolderIndex = 0;
 };
 
-class iTunesDataProvider : public iAppsImportPanelDataProvider, public iAppsFolder {
+class iTunesDataProvider : public iAppsLibraryProvider<iTunesPlaylist> {
   public:
     // The library files the helper finds.
     iTunesDataProvider();
@@ -82,15 +75,6 @@ class iTunesDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     static void setDefaultSortOrder(int order);
     static int defaultSortOrder();
 
-    iAppsFolder* rootFolder() override { return this; }
-    plat::IconRef icon() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    long sortWeight() override { return 0; }
-    long numberOfSubfolders() override { return long(mPlaylists.size()); }
-    iAppsFolder* subfolderAtIndex(long index) override;
-    long numberOfFiles() override { return 0; }
-    iAppsFile* fileAtIndex(long) override { return nullptr; }
-
     const iTunesSongs& songs() const { return mSongs; }
 
   private:
@@ -99,7 +83,4 @@ class iTunesDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     void build(const std::vector<plat::ValueRef>& libraries);
 
     iTunesSongs mSongs;
-    std::vector<iTunesPlaylist*> mPlaylists;
-    // Every playlist made, the dropped ones too.
-    std::vector<std::unique_ptr<iTunesPlaylist>> mAllPlaylists;
 };

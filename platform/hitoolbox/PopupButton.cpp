@@ -1,5 +1,7 @@
 #include "platform/hitoolbox/PopupButton.h"
 
+#include "platform/hitoolbox/ControlClass.h"
+
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
@@ -15,13 +17,6 @@ std::map<HIControlRef, MenuRef>& menus() {
     static std::map<HIControlRef, MenuRef> all;
     return all;
 }
-
-constexpr EventTypeSpec kEvents[] = {
-    {kClassControl, kControlKindInitialize}, {kClassControl, kControlKindDispose},
-    {kClassControl, kControlKindDraw},       {kClassControl, kControlKindHitTest},
-    {kClassControl, kControlKindHit},        {kClassControl, kControlKindSetData},
-    {kClassControl, kControlKindGetData},    {kClassControl, kControlKindValueFieldChanged},
-};
 
 constexpr int kArrowRoom = 20; // the arrow's part at the right end
 
@@ -82,67 +77,47 @@ void choose(HIControlRef c, uint32_t modifiers) {
     sendControlCommand(c, modifiers);
 }
 
-OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
-    HIControlRef c = nullptr;
-    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
-    switch (e.kind()) {
-    case kControlKindInitialize:
-        menus()[c] = nullptr;
-        setCustomControlMinimum(c, 1);
-        e.set(kParamControlFeatures, uint32_t(kControlSupportsDataAccess));
-        return kNoErr;
-    case kControlKindDispose:
-        menus().erase(c);
-        return kNoErr;
-    case kControlKindDraw:
-        draw(c);
-        return kNoErr;
-    case kControlKindHitTest: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        e.set(kParamControlPart, uint16_t(c->bounds().contains(where.h, where.v) ? kControlMenuPart : 0));
-        return kNoErr;
-    }
-    case kControlKindHit: {
-        uint32_t modifiers = 0;
-        e.get(kParamKeyModifiers, &modifiers);
-        choose(c, modifiers);
-        return kNoErr;
-    }
-    case kControlKindSetData:
-    case kControlKindGetData: {
-        uint32_t tag = 0;
-        int32_t size = 0;
-        void* buffer = nullptr;
-        e.get(kParamControlDataTag, &tag);
-        e.get(kParamControlDataSize, &size);
-        getPointerParam(e, kParamControlDataBuffer, &buffer);
-        const bool set = e.kind() == kControlKindSetData;
-        if (tag == kControlTitleTag) return kNoErr;
-        if (tag == kControlPopupButtonMenuHandleTag && buffer && size >= int32_t(sizeof(MenuRef))) {
-            if (set) {
-                menus()[c] = *static_cast<MenuRef*>(buffer);
-            } else {
-                *static_cast<MenuRef*>(buffer) = menus()[c];
-                e.set(kParamControlDataSize, int32_t(sizeof(MenuRef)));
-            }
-            return kNoErr;
+OSStatus data(HIControlRef c, bool set, uint32_t tag, void* buffer, int32_t& size) {
+    if (tag == kControlTitleTag) return kNoErr;
+    if (tag == kControlPopupButtonMenuHandleTag && buffer && size >= int32_t(sizeof(MenuRef))) {
+        if (set) {
+            menus()[c] = *static_cast<MenuRef*>(buffer);
+        } else {
+            *static_cast<MenuRef*>(buffer) = menus()[c];
+            size = int32_t(sizeof(MenuRef));
         }
-        if (tag == kControlFontStyleTag && buffer && size >= int32_t(sizeof(ControlFontStyle))) {
-            if (set)
-                setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
-            else
-                *static_cast<ControlFontStyle*>(buffer) = c->fontStyle();
-            return kNoErr;
-        }
-        return kControlDataNotFound;
-    }
-    case kControlKindValueFieldChanged:
         return kNoErr;
-    default:
-        return kEventNotHandled;
     }
+    if (tag == kControlFontStyleTag && buffer && size >= int32_t(sizeof(ControlFontStyle))) {
+        if (set)
+            setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
+        else
+            *static_cast<ControlFontStyle*>(buffer) = c->fontStyle();
+        return kNoErr;
+    }
+    return kControlDataNotFound;
 }
+
+constexpr ControlClassProcs kProcs{
+    .features = kControlSupportsDataAccess,
+    .initialize =
+        [](HIControlRef c) {
+            menus()[c] = nullptr;
+            setCustomControlMinimum(c, 1);
+        },
+    .dispose = [](HIControlRef c) { menus().erase(c); },
+    .draw = draw,
+    .hitTest = [](HIControlRef c, Point where) -> int16_t {
+        return c->bounds().contains(where.h, where.v) ? kControlMenuPart : 0;
+    },
+    .hit = choose,
+    .setData = [](HIControlRef c, uint32_t tag, void* buffer, int32_t& size) {
+        return data(c, true, tag, buffer, size);
+    },
+    .getData = [](HIControlRef c, uint32_t tag, void* buffer, int32_t& size) {
+        return data(c, false, tag, buffer, size);
+    },
+};
 
 } // namespace
 
@@ -152,11 +127,7 @@ Rect popupImageRect(int width, int height, int imageWidth, int imageHeight) {
     return {9, top, 9 + w, top + imageHeight};
 }
 
-bool registerPopupButtonClass() {
-    if (findToolboxObjectClass(kPopupButtonClassID)) return true;
-    return registerToolboxObjectClass(kPopupButtonClassID, nullptr, kEvents, handle, nullptr,
-                                      nullptr) == kNoErr;
-}
+bool registerPopupButtonClass() { return registerControlClass(kPopupButtonClassID, kProcs); }
 
 MenuRef popupButtonMenu(HIControlRef control) {
     auto it = menus().find(control);

@@ -3,6 +3,8 @@
 
 #include "platform/hitoolbox/Slider.h"
 
+#include "platform/hitoolbox/ControlClass.h"
+
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/Tracking.h"
@@ -100,41 +102,17 @@ int16_t track(HIControlRef c, Point start) {
     return kControlIndicatorPart;
 }
 
-OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
-    HIControlRef c = nullptr;
-    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
-    switch (e.kind()) {
-    case kControlKindInitialize:
-        e.set(kParamControlFeatures, uint32_t(kControlHandlesTracking));
-        return kNoErr;
-    case kControlKindDraw:
-        draw(c);
-        return kNoErr;
-    case kControlKindHitTest: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        const bool inside = c->bounds().contains(where.h, where.v);
-        e.set(kParamControlPart, uint16_t(inside ? kControlIndicatorPart : 0));
-        return kNoErr;
-    }
-    case kControlKindTrack: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        e.set(kParamControlPart, uint16_t(track(c, where)));
-        return kNoErr;
-    }
-    case kControlKindHit: {
-        uint32_t modifiers = 0;
-        e.get(kParamKeyModifiers, &modifiers);
-        sendControlCommand(c, modifiers);
-        return kNoErr;
-    }
-    case kControlKindValueFieldChanged:
-        return kNoErr;
-    default:
-        return kEventNotHandled;
-    }
+int16_t hitTest(HIControlRef c, Point where) {
+    return c->bounds().contains(where.h, where.v) ? kControlIndicatorPart : 0;
 }
+
+constexpr ControlClassProcs kProcs{
+    .features = kControlHandlesTracking,
+    .draw = draw,
+    .hitTest = hitTest,
+    .track = track,
+    .hit = [](HIControlRef c, uint32_t modifiers) { sendControlCommand(c, modifiers); },
+};
 
 } // namespace
 
@@ -163,23 +141,9 @@ Rect sliderThumbRect(HIControlRef c) {
 
 int32_t sliderValueAt(HIControlRef c, int x) {
     const Geometry g = geometryOf(c);
-    const int64_t range = int64_t(c->maximum()) - c->minimum();
-    const int travel = g.right - g.left;
-    if (range <= 0 || travel <= 0) return c->minimum();
-    const int at = std::clamp(x, g.left, g.right) - g.left;
-    return c->minimum() + int32_t((int64_t(at) * range + travel / 2) / travel);
+    return controlValueAtOffset(c, x - g.left, g.right - g.left);
 }
 
-bool registerSliderClass() {
-    if (findToolboxObjectClass(kSliderClassID)) return true;
-    const EventTypeSpec events[] = {{kClassControl, kControlKindInitialize},
-                                    {kClassControl, kControlKindDraw},
-                                    {kClassControl, kControlKindHitTest},
-                                    {kClassControl, kControlKindTrack},
-                                    {kClassControl, kControlKindHit},
-                                    {kClassControl, kControlKindValueFieldChanged}};
-    return registerToolboxObjectClass(kSliderClassID, nullptr, events, handle, nullptr, nullptr) ==
-           kNoErr;
-}
+bool registerSliderClass() { return registerControlClass(kSliderClassID, kProcs); }
 
 } // namespace plat

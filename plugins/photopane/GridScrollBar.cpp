@@ -5,7 +5,7 @@
 
 #include "plugins/photopane/XIconBrowser.h"
 
-#include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/ControlClass.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 
@@ -97,9 +97,7 @@ int16_t track(HIControlRef c, Point start) {
         const Parts now = partsOf(c);
         const int travel = now.track.height() - now.thumb.height();
         if (travel <= 0) return;
-        const int64_t range = int64_t(c->maximum()) - c->minimum();
-        const int at = std::clamp(p.v - grab - now.track.top, 0, travel);
-        const int32_t value = c->minimum() + int32_t((at * range + travel / 2) / travel);
+        const int32_t value = controlValueAtOffset(c, p.v - grab - now.track.top, travel);
         if (value != c->value()) {
             setCustomControlValue(c, value);
             if (action) action(c, kControlIndicatorPart);
@@ -108,44 +106,13 @@ int16_t track(HIControlRef c, Point start) {
     return part;
 }
 
-OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
-    HIControlRef c = nullptr;
-    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
-    switch (e.kind()) {
-    case kControlKindInitialize:
-        e.set(kParamControlFeatures, uint32_t(kControlHandlesTracking));
-        return kNoErr;
-    case kControlKindDraw:
-        draw(c);
-        return kNoErr;
-    case kControlKindHitTest: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        e.set(kParamControlPart, uint16_t(partAt(c, where)));
-        return kNoErr;
-    }
-    case kControlKindTrack: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        e.set(kParamControlPart, uint16_t(track(c, where)));
-        return kNoErr;
-    }
-    case kControlKindValueFieldChanged:
-        return kNoErr;
-    default:
-        return kEventNotHandled;
-    }
-}
+constexpr ControlClassProcs kProcs{
+    .features = kControlHandlesTracking,
+    .draw = draw,
+    .hitTest = partAt,
+    .track = track,
+};
 
 } // namespace
 
-bool registerGridScrollBarClass() {
-    if (findToolboxObjectClass(kGridScrollBarClassID)) return true;
-    const EventTypeSpec events[] = {{kClassControl, kControlKindInitialize},
-                                    {kClassControl, kControlKindDraw},
-                                    {kClassControl, kControlKindHitTest},
-                                    {kClassControl, kControlKindTrack},
-                                    {kClassControl, kControlKindValueFieldChanged}};
-    return registerToolboxObjectClass(kGridScrollBarClassID, nullptr, events, handle, nullptr,
-                                      nullptr) == kNoErr;
-}
+bool registerGridScrollBarClass() { return registerControlClass(kGridScrollBarClassID, kProcs); }

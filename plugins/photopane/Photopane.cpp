@@ -338,10 +338,7 @@ void iPhotoWindowController::FileViewSelectionDidChange() {
 }
 
 OSStatus iPhotoWindowController::RunModalLoop() {
-    iAppsWindowControllerDataSource* source = GetDataSource();
-    iAppsFolder* root = source && source->dataProvider() ? source->dataProvider()->rootFolder() : nullptr;
-    plat::logf(plat::LogLevel::Info, "photopane: shown with %ld albums",
-               root ? root->numberOfSubfolders() : 0L);
+    plat::logf(plat::LogLevel::Info, "photopane: shown with %ld albums", GetRootFolderCount());
     return iAppsWindowController::RunModalLoop();
 }
 
@@ -361,11 +358,6 @@ iAppsWindowController* Photopane::newWindowController() {
 
 int PhotopaneRegisterPanels(iAppsPanelRegistry* registry, uint32_t abi) {
     if (!registry || abi != kAlbumportPanelABI) return -1;
-    registry->add({"Photopane",
-                   [] {
-                       Photopane::initialize();
-                       return iAppsImportPanelBase::iAppsImportPanel<Photopane>();
-                   },
-                   [] { return Photopane::sourceApplicationPresents(); }});
+    registry->add(iAppsPanelClassOf<Photopane>("Photopane"));
     return 0;
 }

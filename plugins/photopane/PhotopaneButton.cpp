@@ -1,6 +1,6 @@
 #include "plugins/photopane/PhotopaneButton.h"
 
-#include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/ControlClass.h"
 #include "platform/hitoolbox/IconRegistry.h"
 #include "platform/hitoolbox/PopupButton.h"
 #include "platform/toolbox/Controls.h"
@@ -60,70 +60,36 @@ void draw(HIControlRef c) {
     port.setForeColor(fore);
 }
 
-OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
-    HIControlRef c = nullptr;
-    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
-    switch (e.kind()) {
-    case kControlKindInitialize:
-        e.set(kParamControlFeatures, uint32_t(kControlSupportsDataAccess));
-        return kNoErr;
-    case kControlKindDispose:
-        icons().erase(c);
-        return kNoErr;
-    case kControlKindDraw:
-        draw(c);
-        return kNoErr;
-    case kControlKindHitTest: {
-        Point where;
-        e.get(kParamMouseLocation, &where);
-        e.set(kParamControlPart,
-              uint16_t(c->bounds().contains(where.h, where.v) ? kControlButtonPart : 0));
+OSStatus setData(HIControlRef c, uint32_t tag, void* buffer, int32_t& size) {
+    if (tag == kControlTitleTag) return kNoErr;
+    if (tag == kControlContentTag && buffer && size >= int32_t(sizeof(ControlImageContent))) {
+        const auto* content = static_cast<const ControlImageContent*>(buffer);
+        if (content->contentType == kControlContentIconRef && content->icon)
+            icons()[c] = content->icon;
+        else
+            icons().erase(c);
         return kNoErr;
     }
-    case kControlKindHit: {
-        uint32_t modifiers = 0;
-        e.get(kParamKeyModifiers, &modifiers);
-        sendControlCommand(c, modifiers);
+    if (tag == kControlFontStyleTag && buffer && size >= int32_t(sizeof(ControlFontStyle))) {
+        setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
         return kNoErr;
     }
-    case kControlKindSetData: {
-        uint32_t tag = 0;
-        int32_t size = 0;
-        void* buffer = nullptr;
-        e.get(kParamControlDataTag, &tag);
-        e.get(kParamControlDataSize, &size);
-        getPointerParam(e, kParamControlDataBuffer, &buffer);
-        if (tag == kControlTitleTag) return kNoErr;
-        if (tag == kControlContentTag && buffer && size >= int32_t(sizeof(ControlImageContent))) {
-            const auto* content = static_cast<const ControlImageContent*>(buffer);
-            if (content->contentType == kControlContentIconRef && content->icon)
-                icons()[c] = content->icon;
-            else
-                icons().erase(c);
-            return kNoErr;
-        }
-        if (tag == kControlFontStyleTag && buffer && size >= int32_t(sizeof(ControlFontStyle))) {
-            setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
-            return kNoErr;
-        }
-        return kControlDataNotFound;
-    }
-    case kControlKindValueFieldChanged:
-        return kNoErr;
-    default:
-        return kEventNotHandled;
-    }
+    return kControlDataNotFound;
 }
+
+constexpr ControlClassProcs kProcs{
+    .features = kControlSupportsDataAccess,
+    .dispose = [](HIControlRef c) { icons().erase(c); },
+    .draw = draw,
+    .hitTest = [](HIControlRef c, Point where) -> int16_t {
+        return c->bounds().contains(where.h, where.v) ? kControlButtonPart : 0;
+    },
+    .hit = [](HIControlRef c, uint32_t modifiers) { sendControlCommand(c, modifiers); },
+    .setData = setData,
+};
 
 } // namespace
 
 bool registerPhotopaneButtonClass() {
-    if (findToolboxObjectClass(kPhotopaneButtonClassID)) return true;
-    const EventTypeSpec events[] = {
-        {kClassControl, kControlKindInitialize}, {kClassControl, kControlKindDispose},
-        {kClassControl, kControlKindDraw},       {kClassControl, kControlKindHitTest},
-        {kClassControl, kControlKindHit},        {kClassControl, kControlKindSetData},
-        {kClassControl, kControlKindValueFieldChanged}};
-    return registerToolboxObjectClass(kPhotopaneButtonClassID, nullptr, events, handle, nullptr,
-                                      nullptr) == kNoErr;
+    return registerControlClass(kPhotopaneButtonClassID, kProcs);
 }

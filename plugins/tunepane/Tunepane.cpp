@@ -588,10 +588,7 @@ void iTunesWindowController::RestoreUIState() {
 }
 
 OSStatus iTunesWindowController::RunModalLoop() {
-    iAppsWindowControllerDataSource* source = GetDataSource();
-    iAppsFolder* root = source && source->dataProvider() ? source->dataProvider()->rootFolder() : nullptr;
-    plat::logf(plat::LogLevel::Info, "tunepane: shown with %ld playlists",
-               root ? root->numberOfSubfolders() : 0L);
+    plat::logf(plat::LogLevel::Info, "tunepane: shown with %ld playlists", GetRootFolderCount());
     return iAppsWindowController::RunModalLoop();
 }
 
@@ -616,17 +613,7 @@ iAppsWindowController* CarbonPickeriTunesImportPanel::newWindowController() {
 
 int TunepaneRegisterPanels(iAppsPanelRegistry* registry, uint32_t abi) {
     if (!registry || abi != kAlbumportPanelABI) return -1;
-    registry->add({"Tunepane",
-                   [] {
-                       Tunepane::initialize();
-                       return iAppsImportPanelBase::iAppsImportPanel<Tunepane>();
-                   },
-                   [] { return Tunepane::sourceApplicationPresents(); }});
-    registry->add({"CarbonPickeriTunesImportPanel",
-                   [] {
-                       Tunepane::initialize();
-                       return iAppsImportPanelBase::iAppsImportPanel<CarbonPickeriTunesImportPanel>();
-                   },
-                   [] { return Tunepane::sourceApplicationPresents(); }});
+    registry->add(iAppsPanelClassOf<Tunepane>("Tunepane"));
+    registry->add(iAppsPanelClassOf<CarbonPickeriTunesImportPanel>("CarbonPickeriTunesImportPanel"));
     return 0;
 }
