@@ -142,6 +142,9 @@ class RPicker : public RModule, public IPickerView {
         std::function<std::string(const std::string& name)> chooseMovieFile;
         std::function<std::pair<int32_t, std::string>(RDocument& show, const std::string& path)>
             writeMovie;
+        // Whether the slide's picture holds only still things (nothing
+        // that moves or plays over time); none: the picture is read.
+        std::function<bool(const fileSpec& picture)> onlyStill;
     };
     // The program's own host (the real dialogs, alerts and queue).
     static Host ProgramHost();
@@ -161,9 +164,15 @@ class RPicker : public RModule, public IPickerView {
     // settings (PickerPrint.cpp).
     int16_t Print() override;
     int16_t PageSetup() override;
-    // Put a Video on the Web…: the publishing window over the slide show,
-    // or the alert that it is not ready when the installation has no service.
+    // Put a Video on the Web…: the slides read again, then the checks (a
+    // single slide without a transition where nothing moves is refused;
+    // slides waiting for a click are asked about once), then the publishing
+    // window over the slide show, or the alert that it is not ready when the
+    // installation has no service.
     void Publish();
+    // The slides read again from the show as it stands (its unsaved changes
+    // kept), or from its file when it has none, the strip where it was.
+    void RevertToSaved();
 
     // ---- what the menus read ----
     int16_t SlideCount() override;

@@ -969,3 +969,93 @@ TEST_F(Builder, ThePlateNamesTheShowsBackgroundSound) {
         picker.reset();
     }
 }
+
+namespace {
+
+// Put a Video on the Web… before its window: a show of one slide without a
+// transition where nothing moves is refused, slides that wait for the child
+// are asked about once, and the answers stop it or go on (here to the
+// alert that no service is set up, which stands for the window).
+TEST_F(Builder, PublishingChecksTheShowBeforeItsWindow) {
+    constexpr uint8_t kInterval = 0, kClick = 1, kKey = 2, kAfterMedia = 4;
+    struct Slide {
+        int16_t effect;
+        uint8_t advance;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Slide> slides;
+        bool still;
+        std::deque<int16_t> answers;
+        std::vector<std::string> alerts;
+    };
+    const std::string window = "ContentStrings.NotReadyYet 4";
+    const std::string still = "YouTubePublishing.StillMovie 4";
+    const std::string timing = "ContentStrings.InappropriateTransitionCue 4102";
+    const Case cases[] = {
+        {"no slides", {}, true, {}, {}},
+        {"one still slide", {{30, kInterval}}, true, {}, {still}},
+        {"one still slide waiting for a click", {{30, kClick}}, true, {}, {still}},
+        {"one moving slide", {{30, kInterval}}, false, {}, {window}},
+        {"a random transition", {{31, kInterval}}, true, {}, {window}},
+        {"a transition", {{5, kInterval}}, true, {}, {window}},
+        {"two still slides", {{30, kInterval}, {30, kAfterMedia}}, true, {}, {window}},
+        {"waiting for a click, cancelled", {{5, kInterval}, {5, kClick}}, true, {1}, {timing}},
+        {"waiting for a click or a key, go on", {{5, kClick}, {5, kKey}}, true, {2}, {timing, window}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = std::make_unique<RDocument>(spec("show.dbp"), true);
+        made->SetNewProjectItems();
+        int16_t n = 0;
+        for (const Slide& s : c.slides) {
+            ++n;
+            SlideSettings settings;
+            settings.transitionEffect = s.effect;
+            settings.advanceFlag = s.advance;
+            made->AddSlidePage(spec(picture(std::to_string(n) + ".dbx").substr(folder.string().size() + 1)),
+                               n, settings);
+        }
+        picker.reset();
+        portfolio->SetDocument(made.release());
+        host.onlyStill = [&](const fileSpec&) { return c.still; };
+        picker = std::make_unique<RPicker>(host);
+        picker->RebuildStrip();
+        alerts.clear();
+        answers = c.answers;
+        say(RPicker::kMsgPublish);
+        EXPECT_EQ(alerts, c.alerts);
+        EXPECT_TRUE(answers.empty());
+    }
+}
+
+// The slides are read again first: a changed show keeps its changes, and
+// a picture gone meanwhile is asked about (REMOVE takes its slide off).
+TEST_F(Builder, PublishingReadsTheSlidesAgainKeepingTheChanges) {
+    host.onlyStill = [](const fileSpec&) { return false; };
+    show({1, 2});
+    chosen = picture("new.dbx");
+    select(1);
+    say(RPicker::kMsgAddPicture);
+    ASSERT_EQ(places(), "1 2 new");
+    fs::remove(path("2.dbx"));
+    answers = {2}; // REMOVE
+    say(RPicker::kMsgPublish);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"FileStrings.CantOpenSlideshowPage_NotFound 4108", "ContentStrings.NotReadyYet 4"}));
+    EXPECT_EQ(places(), "1 _ new");
+    EXPECT_TRUE(document().IsModified());
+
+    // A saved show without changes is read from its file.
+    savedShow("Trip.dbp", {1, 3});
+    ASSERT_EQ(picker->OpenProjectFile(spec("Trip.dbp"), false), 0);
+    ASSERT_FALSE(document().IsModified());
+    fs::remove(path("3.dbx"));
+    alerts.clear();
+    answers = {2};
+    say(RPicker::kMsgPublish);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"FileStrings.CantOpenSlideshowPage_NotFound 4108", "ContentStrings.NotReadyYet 4"}));
+    EXPECT_EQ(places(), "1");
+    EXPECT_EQ(std::string(document().GetFile().path()), path("Trip.dbp"));
+}
+
+} // namespace
