@@ -76,6 +76,8 @@ class MediaHost : public NewPageTest {
         // A folder of this process's: cases run at once in other processes.
         folder = fs::path(spec("").path()).parent_path() /
                  ("exports-" + std::to_string(::getpid()));
+        // Empty, whatever an earlier process of the same number left.
+        fs::remove_all(folder);
         fs::create_directories(folder);
         // The kinds' choices as a new user has them.
         for (int kind : {2, 3, 5, 6, 12, 13, 14})
