@@ -45,4 +45,20 @@ CURLcode performTransfer(CURLM* multi, CURL* easy, const std::atomic<bool>& canc
     return result;
 }
 
+void stopTransfer(std::atomic<bool>& cancelled, std::mutex& mutex, CURLM*& multi,
+                  std::thread& thread) {
+    cancelled = true;
+    if (thread.joinable()) {
+        {
+            std::lock_guard guard(mutex);
+            if (multi) curl_multi_wakeup(multi);
+        }
+        thread.join();
+    }
+    if (multi) {
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+}
+
 } // namespace plat::net

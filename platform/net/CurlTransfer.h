@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstddef>
 #include <curl/curl.h>
+#include <mutex>
+#include <thread>
 
 namespace plat::net {
 
@@ -21,5 +23,11 @@ void setSafeOptions(CURL* easy, std::chrono::milliseconds connectTimeout,
 // Adds `easy` to `multi`, runs it to its end and removes it again; the
 // transfer's result, or CURLE_ABORTED_BY_CALLBACK when cancelled first.
 CURLcode performTransfer(CURLM* multi, CURL* easy, const std::atomic<bool>& cancelled);
+
+// Cancels a transfer running on `thread`: sets `cancelled`, wakes the
+// multi handle (under `mutex`, which guards it), waits for the thread and
+// frees the handle.
+void stopTransfer(std::atomic<bool>& cancelled, std::mutex& mutex, CURLM*& multi,
+                  std::thread& thread);
 
 } // namespace plat::net

@@ -244,18 +244,7 @@ Status HttpReadStream::error() const {
 
 void HttpReadStream::close() {
     if (!shared_) return;
-    shared_->cancelled = true;
-    if (shared_->thread.joinable()) {
-        {
-            std::lock_guard guard(shared_->mutex);
-            if (shared_->multi) curl_multi_wakeup(shared_->multi);
-        }
-        shared_->thread.join();
-    }
-    if (shared_->multi) {
-        curl_multi_cleanup(shared_->multi);
-        shared_->multi = nullptr;
-    }
+    net::stopTransfer(shared_->cancelled, shared_->mutex, shared_->multi, shared_->thread);
     if (queue_) {
         queue_->clear();
         queue_.reset();
