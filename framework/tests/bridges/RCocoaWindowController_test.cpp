@@ -7,6 +7,7 @@
 #include "framework/tests/events/ModalApplication.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/core/runloop/RunLoop.h"
 #include "platform/toolbox/EventManager.h"
 
 namespace {
@@ -94,6 +95,33 @@ TEST_F(CocoaBridge, ModalRunEndsWithTheStopCode) {
     EXPECT_EQ(app->heard, (std::vector<std::string>{"5578:1", "key a", "key q", "5573:0"}));
     EXPECT_FALSE(modal->isVisible());
     EXPECT_EQ(controller->passes, 1);
+}
+
+// A stop asked between events, by a timer of the main loop, ends the run
+// with no input at all. Were the stop seen only after an event, the key a
+// later timer posts would end it instead.
+TEST_F(CocoaBridge, AStopFromATimerEndsTheRunWithoutAnEvent) {
+    Pictorion::RCocoaWindowHandle handle("EchoController");
+    auto* controller = static_cast<EchoController*>(handle.controller());
+    KeyWindow* modal = window({20, 20, 120, 120});
+    controller->setWindow(modal);
+    modal->onKey = [&](char c) {
+        app->heard.push_back(std::string("key ") + c);
+        controller->stopModalWithCode(9);
+    };
+    auto at = [&](int ms, std::function<void()> then) {
+        auto timer = std::make_shared<plat::RunLoopTimer>(
+            clock->now() + std::chrono::milliseconds(ms), plat::Clock::Micros{0},
+            [then = std::move(then)](plat::RunLoopTimer&) { then(); });
+        plat::RunLoop::main().addTimer(timer, plat::kCommonModes);
+        return timer;
+    };
+    at(100, [&] { controller->stopModalWithCode(4); });
+    auto late = at(60000, [] { pressKey('z'); });
+    EXPECT_EQ(handle.RunModal(), 4);
+    EXPECT_EQ(app->heard, (std::vector<std::string>{"5578:1", "5573:0"}));
+    EXPECT_FALSE(modal->isVisible());
+    plat::RunLoop::main().removeTimer(late);
 }
 
 TEST_F(CocoaBridge, SwitchingAwayAndBackKeepsTheModalWindowKey) {
