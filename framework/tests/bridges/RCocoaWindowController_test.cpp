@@ -80,34 +80,20 @@ TEST_F(CocoaBridge, OptionsInAndOutAsCopies) {
     EXPECT_EQ(handle.RunModal(), kRCocoaModalNoWindow);
 }
 
+// The run ends with the stop code, whether a key's handler asks for the
+// stop or a timer of the main loop does between events, with no input at
+// all. Were the stop seen only after an event, the key a much later timer
+// posts would end the run instead.
 TEST_F(CocoaBridge, ModalRunEndsWithTheStopCode) {
-    Pictorion::RCocoaWindowHandle handle("EchoController");
-    auto* controller = static_cast<EchoController*>(handle.controller());
-    KeyWindow* modal = window({20, 20, 120, 120});
-    controller->setWindow(modal);
-    modal->onKey = [&](char c) {
-        app->heard.push_back(std::string("key ") + c);
-        if (c == 'q') controller->stopModalWithCode(7);
-    };
-    pressKey('a');
-    pressKey('q');
-    EXPECT_EQ(handle.RunModal(), 7);
-    EXPECT_EQ(app->heard, (std::vector<std::string>{"5578:1", "key a", "key q", "5573:0"}));
-    EXPECT_FALSE(modal->isVisible());
-    EXPECT_EQ(controller->passes, 1);
-}
-
-// A stop asked between events, by a timer of the main loop, ends the run
-// with no input at all. Were the stop seen only after an event, the key a
-// later timer posts would end it instead.
-TEST_F(CocoaBridge, AStopFromATimerEndsTheRunWithoutAnEvent) {
-    Pictorion::RCocoaWindowHandle handle("EchoController");
-    auto* controller = static_cast<EchoController*>(handle.controller());
-    KeyWindow* modal = window({20, 20, 120, 120});
-    controller->setWindow(modal);
-    modal->onKey = [&](char c) {
-        app->heard.push_back(std::string("key ") + c);
-        controller->stopModalWithCode(9);
+    const struct Case {
+        const char* what;
+        const char* keys;
+        int stopAtMs; // 0: no timer
+        int32_t code;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a key's handler", "aq", 0, 7, {"5578:1", "key a", "key q", "5573:0"}},
+        {"a timer between events", "", 100, 4, {"5578:1", "5573:0"}},
     };
     auto at = [&](int ms, std::function<void()> then) {
         auto timer = std::make_shared<plat::RunLoopTimer>(
@@ -116,12 +102,28 @@ TEST_F(CocoaBridge, AStopFromATimerEndsTheRunWithoutAnEvent) {
         plat::RunLoop::main().addTimer(timer, plat::kCommonModes);
         return timer;
     };
-    at(100, [&] { controller->stopModalWithCode(4); });
-    auto late = at(60000, [] { pressKey('z'); });
-    EXPECT_EQ(handle.RunModal(), 4);
-    EXPECT_EQ(app->heard, (std::vector<std::string>{"5578:1", "5573:0"}));
-    EXPECT_FALSE(modal->isVisible());
-    plat::RunLoop::main().removeTimer(late);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->heard.clear();
+        Pictorion::RCocoaWindowHandle handle("EchoController");
+        auto* controller = static_cast<EchoController*>(handle.controller());
+        KeyWindow* modal = window({20, 20, 120, 120});
+        controller->setWindow(modal);
+        modal->onKey = [&](char k) {
+            app->heard.push_back(std::string("key ") + k);
+            if (k == 'q') controller->stopModalWithCode(7);
+        };
+        for (const char* k = c.keys; *k; ++k)
+            pressKey(*k);
+        if (c.stopAtMs) at(c.stopAtMs, [&] { controller->stopModalWithCode(4); });
+        auto late = at(60000, [] { pressKey('q'); });
+        EXPECT_EQ(handle.RunModal(), c.code);
+        EXPECT_EQ(app->heard, c.heard);
+        EXPECT_FALSE(modal->isVisible());
+        EXPECT_EQ(controller->passes, 1);
+        plat::RunLoop::main().removeTimer(late);
+        plat::events().flushEvents(plat::kEveryEvent);
+    }
 }
 
 TEST_F(CocoaBridge, SwitchingAwayAndBackKeepsTheModalWindowKey) {
