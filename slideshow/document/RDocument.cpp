@@ -276,17 +276,35 @@ int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folde
     return Save(false);
 }
 
+namespace {
+
+// Sound entry 1 as the project holds it; false without one.
+bool FirstSound(const ProjectConfigFile& config, std::string* path, BackgroundSoundSettings* settings) {
+    bool found = false;
+    config.ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
+        if (n != 1 || found || p.empty()) return;
+        *path = p;
+        *settings = s;
+        found = true;
+    });
+    return found;
+}
+
+} // namespace
+
+bool RDocument::GetBackgroundSound(std::string* path, BackgroundSoundSettings* settings) const {
+    std::string stored;
+    BackgroundSoundSettings found;
+    const bool plain = FirstSound(*current_, &stored, &found) && IsSoundFile(EntryPath(stored));
+    if (path) *path = plain ? EntryPath(stored) : std::string();
+    if (settings && plain) *settings = found;
+    return plain;
+}
+
 int32_t RDocument::CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const {
     std::string path;
     BackgroundSoundSettings settings;
-    bool found = false;
-    current_->ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
-        if (n != 1 || found) return;
-        path = p;
-        settings = s;
-        found = true;
-    });
-    if (!found || path.empty()) return 0;
+    if (!FirstSound(*current_, &path, &settings)) return 0;
     if (!target || !folder.path()) return kNoTargetOrFolder;
     const std::string sound = EntryPath(path);
     if (!IsSoundFile(sound)) return kSoundNotAFile;

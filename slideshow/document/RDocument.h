@@ -132,6 +132,10 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // sound; 6 when the sound is no plain file; 9 without a target or a
     // folder.
     int32_t CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const;
+    // Sound entry 1 as a full path (a relative one lies beside the project)
+    // with its settings: true when there is one and it is a plain sound
+    // file (IsSoundFile), else false and an empty path.
+    bool GetBackgroundSound(std::string* path, BackgroundSoundSettings* settings) const;
     static constexpr int32_t kSoundNotAFile = 6, kNoTargetOrFolder = 9;
     // What a page entry and the background sound may name: a plain file
     // (never a link) of a picture type the page reader takes, or of a

@@ -574,3 +574,34 @@ TEST_F(NamedFiles, TheExportCopiesNothingThroughALink) {
     for (const auto& entry : std::filesystem::directory_iterator(tree.path("out")))
         EXPECT_FALSE(std::filesystem::is_symlink(entry.symlink_status())) << entry.path();
 }
+
+TEST_F(NamedFiles, TheBackgroundSoundIsPlayedOnlyFromAPlainSoundFile) {
+    tree.write("song.aiff", "la");
+    RDocument document(spec("show.dbp"), true);
+    std::string path = "left over";
+    EXPECT_FALSE(document.GetBackgroundSound(&path, nullptr)) << "no sound";
+    EXPECT_EQ(path, "");
+    struct Case {
+        std::string stored;
+        std::string played; // empty: refused
+    };
+    const Case cases[] = {
+        {"song.aiff", tree.path("song.aiff")}, // beside the project
+        {tree.path("song.aiff"), tree.path("song.aiff")},
+        {"tune.aiff", ""}, // a link
+        {"notes.txt", ""},
+        {"folder.dbx", ""},
+        {"gone.aiff", ""},
+    };
+    for (const Case& c : cases) {
+        Pictorion::BackgroundSoundSettings once;
+        once.looped = 0;
+        ASSERT_EQ(document.GetConfig().SetBackgroundSound(c.stored, once, 1), 0);
+        Pictorion::BackgroundSoundSettings settings;
+        EXPECT_EQ(document.GetBackgroundSound(&path, &settings), !c.played.empty()) << c.stored;
+        EXPECT_EQ(path, c.played) << c.stored;
+        if (!c.played.empty()) {
+            EXPECT_EQ(settings.looped, 0) << c.stored;
+        }
+    }
+}
