@@ -1081,6 +1081,9 @@ int32_t RPicker::SaveProject(bool askName) {
     const bool quiet = keeping_ || (host_.dialogsRun && !host_.dialogsRun());
     for (;;) {
         fileSpec target = own;
+        // The name the child knows it by (also for a path that cannot be
+        // made into a file).
+        std::string name = nameOf(own);
         // A target other than the show's file, from the dialog or kept.
         bool named = false;
         if (ask && quiet) {
@@ -1090,6 +1093,7 @@ int32_t RPicker::SaveProject(bool askName) {
                            document->GetName().c_str());
                 return kNotSaved;
             }
+            name = nameOf(target);
             named = true;
         } else if (ask) {
             plat::logf(plat::LogLevel::Info, "builder: save dialog for \"%s\"",
@@ -1098,6 +1102,7 @@ int32_t RPicker::SaveProject(bool askName) {
                                                             : std::string();
             if (chosen.empty()) return kNotSaved;
             target = specOf(chosen);
+            name = fs::path(chosen).filename().string();
             named = true;
         }
         const bool existed = exists(target);
@@ -1112,8 +1117,7 @@ int32_t RPicker::SaveProject(bool askName) {
         } catch (const REaselProject::ModifiedOutside& outside) {
             // Changed on the disk since: kept beside it, or told, SAVE AS
             // asking for a name.
-            target = outside.GetPath();
-            if (!quiet && fileError(kErrorChangedOutside, nameOf(target)) != kFileErrorSaveAs)
+            if (!quiet && fileError(kErrorChangedOutside, nameOf(outside.GetPath())) != kFileErrorSaveAs)
                 return 0;
             ask = true;
             continue;
@@ -1153,7 +1157,7 @@ int32_t RPicker::SaveProject(bool askName) {
         }
         if (result == kWriteNoAccess || result == kWriteFailed) {
             // Not writable there: SAVE AS asks another name, Cancel cancels.
-            const int16_t answer = fileError(kErrorShowAccess, nameOf(target));
+            const int16_t answer = fileError(kErrorShowAccess, name);
             if (answer == kFileErrorSaveAs && canAskAgain) {
                 ask = true;
                 continue;
@@ -1164,7 +1168,7 @@ int32_t RPicker::SaveProject(bool askName) {
         const int32_t error = result == kWriteDiskFull   ? kErrorShowDiskFull
                               : result == kWriteNoMemory ? kWriteNoMemory
                                                          : kErrorSave;
-        fileError(error, nameOf(target));
+        fileError(error, name);
         return error;
     }
 }
