@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <utility>
 #include <strings.h>
@@ -904,34 +905,39 @@ void RPicker::PushSlidesStep(std::unique_ptr<UndoRecord> step) {
     updateButtons();
 }
 
-void RPicker::ApplyTimingFromStrip(const DurationData& timing) {
+std::optional<SlideSettings> RPicker::changeSlide(int16_t number,
+                                                  const std::function<void(SlideSettings&)>& change) {
     RDocument* document = Document();
-    const int16_t number = int16_t(timing.GetSlideNumber());
     const RDocument::SlideEntry* slide = document ? document->FindSlide(number) : nullptr;
-    if (!slide) return;
+    if (!slide) return std::nullopt;
     SlideSettings settings = slide->settings;
-    settings.interval = timing.GetDuration();
-    settings.advanceFlag = timing.GetAdvanceFlag();
+    change(settings);
     const fileSpec file = slide->file;
     document->AddSlidePage(file, number, settings);
     selectCell(int16_t(number - 1));
-    if (strip_) strip_->SetItemText(int16_t(number - 1), SlideLabel(settings, labels_));
     shown_ = document->CopyConfig();
+    // An undo or redo brings these: its buttons follow.
+    updateButtons();
+    return settings;
+}
+
+void RPicker::ApplyTimingFromStrip(const DurationData& timing) {
+    const int16_t number = int16_t(timing.GetSlideNumber());
+    const auto settings = changeSlide(number, [&](SlideSettings& s) {
+        s.interval = timing.GetDuration();
+        s.advanceFlag = timing.GetAdvanceFlag();
+    });
+    if (settings && strip_) strip_->SetItemText(int16_t(number - 1), SlideLabel(*settings, labels_));
 }
 
 void RPicker::ApplyTransitionFromStrip(const TransitionData& transition) {
-    RDocument* document = Document();
     const int16_t number = int16_t(transition.GetSlideNumber());
-    const RDocument::SlideEntry* slide = document ? document->FindSlide(number) : nullptr;
-    if (!slide) return;
-    SlideSettings settings = slide->settings;
-    settings.transitionEffect = transition.GetFirstSetting();
-    settings.transitionSound = transition.GetSecondSetting();
-    const fileSpec file = slide->file;
-    document->AddSlidePage(file, number, settings);
-    selectCell(int16_t(number - 1));
-    if (strip_) strip_->SetItemBitmap(int16_t(number - 1), LoadBitmapResource(uint16_t(transitionIcon(settings))));
-    shown_ = document->CopyConfig();
+    const auto settings = changeSlide(number, [&](SlideSettings& s) {
+        s.transitionEffect = transition.GetFirstSetting();
+        s.transitionSound = transition.GetSecondSetting();
+    });
+    if (settings && strip_)
+        strip_->SetItemBitmap(int16_t(number - 1), LoadBitmapResource(uint16_t(transitionIcon(*settings))));
 }
 
 void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,10 @@ class RPicker : public RModule, public IPickerView {
     // OpenProjectFile's code: 0 opened; 1 nothing (no file, cancelled);
     // 10300 not readable; else the project reader's code (told).
     int32_t openProject(const fileSpec& file, bool ask);
+    // Slide `number`'s settings changed and its entry written, the slide
+    // selected: its new settings, none without the slide.
+    std::optional<SlideSettings> changeSlide(int16_t number,
+                                             const std::function<void(SlideSettings&)>& change);
     // The file-error alert for the code with "file" the name: its answer.
     int16_t fileError(int32_t code, const std::string& name);
     int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},

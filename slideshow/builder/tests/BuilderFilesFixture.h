@@ -9,6 +9,7 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "interface/tests/BuilderFixture.h"
+#include "slideshow/builder/tests/BuilderProbes.h"
 #include "slideshow/builder/tests/PickerServices.h"
 
 #include "documents/clipboard/ClipList.h"
@@ -94,10 +95,7 @@ class BuilderFiles : public buildertest::BuilderTest {
         InstallSlideShowBuilderServices();
         previousDocuments = SetDocumentServices(&documents);
         previousPaintZone = SetPaintZoneServices(&fileErrors);
-        folder = fs::temp_directory_path() /
-                 ("daubery-builderfiles-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        folder = builderprobes::testFolder("daubery-builderfiles-");
         portfolio = std::make_unique<RPortfolio>(nullptr);
         host.alert = [this](const std::string& text, int16_t kind) {
             alerts.push_back(text + " " + std::to_string(kind));
@@ -209,42 +207,18 @@ class BuilderFiles : public buildertest::BuilderTest {
     // Someone else writes to the file (it grows).
     void changeOnDisk(const std::string& name) { std::ofstream(path(name), std::ios::app) << "[Other]\rby=someone\r"; }
     RDocument& document() { return *picker->Document(); }
-    // The pictures by place ("1 _ 3").
-    std::string places() {
-        std::string out;
-        for (int16_t n = 1; n <= document().GetHighestSlideNumber(); ++n) {
-            const RDocument::SlideEntry* slide = document().FindSlide(n);
-            out += (out.empty() ? "" : " ") + (slide ? fs::path(slide->file.path()).stem().string() : std::string("_"));
-        }
-        return out;
-    }
+    std::string places() { return builderprobes::places(document()); }
     void select(int16_t cell) { picker->Strip()->SelectSlide(cell); }
     void say(uint32_t id, int16_t value = 0) {
         RMessage message(id, nullptr, value);
         picker->ListenToMessage(message, 0);
     }
-    bool alerted(const std::string& part) const {
-        return std::any_of(alerts.begin(), alerts.end(),
-                           [&](const std::string& a) { return a.find(part) != std::string::npos; });
-    }
-    std::string trayNames() {
-        std::string out;
-        for (int16_t n = 0; picker->Tray() && n < picker->Tray()->ButtonCount(); ++n)
-            out += (out.empty() ? "" : " ") + picker->Tray()->GetEntry(n)->name;
-        return out;
-    }
+    bool alerted(const std::string& part) const { return builderprobes::anyHas(alerts, part); }
+    std::string trayNames() { return builderprobes::trayNames(*picker); }
     // The tray's entry of that name chosen, and what it posted delivered.
     void chooseOnTray(const std::string& name) {
-        RBBitmapScroller* tray = picker->Tray();
-        ASSERT_TRUE(tray);
-        for (int16_t n = 0; n < tray->ButtonCount(); ++n)
-            if (tray->GetEntry(n)->name == name) {
-                RMessage message(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(n)), n);
-                picker->ListenToMessage(message, 0);
-                run(50);
-                return;
-            }
-        FAIL() << name << " is not on the tray";
+        ASSERT_TRUE(builderprobes::chooseOnTray(*picker, name)) << name << " is not on the tray";
+        run(50);
     }
 
     Documents documents;

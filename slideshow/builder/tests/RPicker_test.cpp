@@ -7,6 +7,7 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "interface/tests/BuilderFixture.h"
+#include "slideshow/builder/tests/BuilderProbes.h"
 #include "slideshow/builder/tests/PickerServices.h"
 
 #include "documents/DocumentServices.h"
@@ -42,10 +43,7 @@ class Builder : public buildertest::BuilderTest {
         SetSlideShowBuilderServices(nullptr);
         InstallSlideShowBuilderServices();
         previousDocuments = SetDocumentServices(&documents);
-        folder = fs::temp_directory_path() /
-                 ("daubery-builder-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        folder = builderprobes::testFolder("daubery-builder-");
         portfolio = std::make_unique<RPortfolio>(nullptr);
         host.alert = [this](const std::string& text, int16_t kind) {
             alerts.push_back(text + " " + std::to_string(kind));
@@ -121,15 +119,7 @@ class Builder : public buildertest::BuilderTest {
     }
     RDocument& document() { return *picker->Document(); }
     // The pictures by place ("1 _ 3").
-    std::string places() {
-        std::string out;
-        for (int16_t n = 1; n <= document().GetHighestSlideNumber(); ++n) {
-            const RDocument::SlideEntry* slide = document().FindSlide(n);
-            out += (out.empty() ? "" : " ") +
-                   (slide ? fs::path(slide->file.path()).stem().string() : std::string("_"));
-        }
-        return out;
-    }
+    std::string places() { return builderprobes::places(document()); }
     void select(int16_t cell) { picker->Strip()->SelectSlide(cell); }
     // A saved show of pictures "n.dbx" (the pictures left out are not
     // written), in the portfolio.
@@ -147,24 +137,11 @@ class Builder : public buildertest::BuilderTest {
     }
     // The tray's entry of that name, chosen.
     void chooseOnTray(const std::string& name) {
-        RBBitmapScroller* tray = picker->Tray();
-        ASSERT_TRUE(tray);
-        for (int16_t n = 0; n < tray->ButtonCount(); ++n)
-            if (tray->GetEntry(n)->name == name) {
-                RMessage message(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(n)), n);
-                picker->ListenToMessage(message, 0);
-                run(50);
-                return;
-            }
-        FAIL() << name << " is not on the tray";
+        ASSERT_TRUE(builderprobes::chooseOnTray(*picker, name)) << name << " is not on the tray";
+        run(50);
     }
     // The tray's names in order.
-    std::string trayNames() {
-        std::string out;
-        for (int16_t n = 0; picker->Tray() && n < picker->Tray()->ButtonCount(); ++n)
-            out += (out.empty() ? "" : " ") + picker->Tray()->GetEntry(n)->name;
-        return out;
-    }
+    std::string trayNames() { return builderprobes::trayNames(*picker); }
     // The tray's entry of that name dragged onto the trash.
     void dropOnTrash(const std::string& name) {
         RBBitmapScroller* tray = picker->Tray();
@@ -182,10 +159,7 @@ class Builder : public buildertest::BuilderTest {
             }
         FAIL() << name << " is not on the tray";
     }
-    bool alerted(const std::string& part) const {
-        return std::any_of(alerts.begin(), alerts.end(),
-                           [&](const std::string& a) { return a.find(part) != std::string::npos; });
-    }
+    bool alerted(const std::string& part) const { return builderprobes::anyHas(alerts, part); }
     void say(uint32_t id) {
         RMessage message(id, nullptr, 0);
         picker->ListenToMessage(message, 0);
