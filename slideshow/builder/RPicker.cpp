@@ -449,7 +449,8 @@ void RPicker::RebuildStrip() {
     std::vector<std::string> labels;
     for (int16_t n = 1; n <= RDocument::kMaxSlides; ++n) {
         const RDocument::SlideEntry* slide = document->FindSlide(n);
-        void* thumbnail = slide ? host_.thumbnail(slide->file) : nullptr;
+        // An empty place shows the placeholder page's picture.
+        void* thumbnail = host_.thumbnail(document->GetSlidePage(n).file);
         if (!thumbnail) thumbnail = LoadBitmapResource(kEmptySlide);
         thumbnails.push_back(thumbnail);
         const int16_t icon = slide ? transitionIcon(slide->settings) : kNoTransitionIcon;
@@ -956,8 +957,14 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
 // ---- leaving -----------------------------------------------------------------------------
 
 void RPicker::play() {
+    // The slides read again first (a picture gone meanwhile is asked
+    // about); only a show with a slide in one of its places plays.
     RevertToSaved();
-    if (SlideCount() <= 0) return;
+    RDocument* document = Document();
+    bool filled = false;
+    for (int16_t n = 1; document && !filled && n <= RDocument::kMaxSlides; ++n)
+        filled = document->GetSlidePage(n).HasPicture();
+    if (!filled) return;
     // The builder comes back after the show in the view it showed.
     gRememberedStripView = stripView_;
     host_.post(kMsgPlayShow, nullptr, nullptr, 0);
