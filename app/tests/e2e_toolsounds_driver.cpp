@@ -4,14 +4,21 @@
 //
 //   e2e_toolsounds_driver <bundle> <screenshot folder> <archive tool>
 //
-// 1. The program starts on the easel with the pencil; once the easel's
-//    opening sounds have played, a pencil stroke across the canvas plays
-//    the pencil's start tick, its looping scratch while the pointer moves
-//    and its stop tick at the release (toolsounds_pencil.png).
+// 0. The driver writes a picture holding a sound, a page sound object with
+//    the magic wand's chime ('tWAV' 7343 of Easel.qvk), through the picture
+//    file of the documents layer.
+// 1. The program starts with the picture named on its command line: the
+//    easel opens it with the pencil; once the easel's opening sounds have
+//    played, a pencil stroke across the canvas plays the pencil's start
+//    tick, its looping scratch while the pointer moves and its stop tick at
+//    the release (toolsounds_pencil.png).
 // 2. The eraser button hands the eraser over, which sounds as the pencil
 //    does: a stroke over the pencil's line plays the three sounds again,
 //    after the pencil's in the mix, and rubs the line out
 //    (toolsounds_eraser.png).
+// 3. A click on the easel's play button plays the picture's own sound,
+//    after the eraser's in the mix (toolsounds_play.png): the one stream
+//    holds every sound in the order the child made them.
 // Each sound is found when the normalized cross-correlation of it with the
 // sink's one file, stream-1.wav, at its best offset, is at least 0.9; of
 // the loop, its first quarter second (the part every stroke plays whole).
@@ -28,6 +35,11 @@
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
+
+#include "archive/resArchive.h"
+#include "documents/file/RPcnFile.h"
+#include "framework/files/filePath.h"
+#include "framework/memory/memory.h"
 
 #include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -60,6 +72,11 @@ struct ToolSounds {
     int start, loop, stop;
 };
 constexpr ToolSounds kPencil{31530, 31531, 31532};
+// The picture's own sound.
+constexpr int kChime = 7343;
+// The easel's play button, from the canvas's top-left (beside the canvas,
+// on the right).
+constexpr int kPlayLeft = 622, kPlayTop = 144, kPlayRight = 678, kPlayBottom = 203;
 // The part of a loop that a stroke plays whole before the loop starts over.
 constexpr size_t kLoopPart = kRate / 4;
 // A stroke lasts at least this long: the loop comes round a few times.
@@ -102,20 +119,72 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
     return true;
 }
 
-// One pass of the loop as its player plays it, twice over, at the hub's
-// rate: its container's samples from its loop start to its loop end.
-bool loopPasses(const std::string& tool, const fs::path& easel, int id, const fs::path& scratch,
-                std::vector<float>& out) {
-    const fs::path record = scratch / ("loop-" + std::to_string(id) + ".twav");
+// The container bytes of a 'tWAV' resource, taken out with the archive
+// tool.
+bool storedContainer(const std::string& tool, const fs::path& archive, int id,
+                     const fs::path& scratch, std::vector<uint8_t>& out) {
+    const fs::path record = scratch / ("stored-" + std::to_string(id) + ".twav");
     Child extract;
     if (!spawn(extract,
-               {tool, "extract", easel.string(), "tWAV", std::to_string(id), record.string()}, {},
+               {tool, "extract", archive.string(), "tWAV", std::to_string(id), record.string()}, {},
                STDERR_FILENO))
         return false;
     const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     std::ifstream in(record, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !out.empty();
+}
+
+// A picture file holding one page sound (id 1, a plain sound) with the
+// container, written as the easel writes a picture's sounds.
+bool writeSoundPicture(const fs::path& path, const std::vector<uint8_t>& container) {
+    memInit();
+    Pictorion::RPcnFile picture(fileSpec(path.c_str(), fileEncodingPOSIX), false);
+    if (picture.Create() != 0) return false;
+    const dcRect where{40, 40, 72, 72};
+    const bool written =
+        picture.WriteResourceWithHeader(1, resFourCC("tWAV"), where, 0, container.data(),
+                                        uint32_t(container.size()), false) == 0 &&
+        picture.WriteHeader() == 0;
+    return picture.Close(true) == 0 && written;
+}
+
+// Starts the program with the picture named on its command line, every
+// sound into the sink, and waits for its easel with the picture and the
+// pencil; false after a failure (reported).
+bool openPicture(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                 const fs::path& home, const fs::path& shots, const fs::path& sink,
+                 const fs::path& picture, CanvasSession& r) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    r.dpy = dpy;
+    r.shots = shots;
+    r.prefix = "toolsounds";
+    if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
+    if (!spawn(r.program, {(bundle / "Contents/MacOS/daubery").string(), picture.string()},
+               sinkEnvironment(displayName, home, sink), STDERR_FILENO))
+        return fail("cannot start the program"), false;
+    if (!readUntil(r.program.out, "start-up: the start\n", r.log, deadline))
+        return fail("the program did not start", r.log), false;
+    r.window = waitForWindow(dpy, "Daubery", deadline);
+    if (!r.window) return fail("no window was shown", r.log), false;
+    if (!readCanvas(r.program, r.log, r.canvas, deadline))
+        return fail("the easel did not open", r.log), false;
+    if (readLine(r.program.out, "easel: opened " + picture.string(), r.log, deadline).empty())
+        return fail("the easel did not open the picture", r.log), false;
+    if (readLine(r.program.out, " handed over (", r.log, deadline).empty())
+        return fail("the easel's first tool was not handed over", r.log), false;
+    r.restX = r.canvas.left + r.canvas.width + 40;
+    r.restY = r.canvas.top + r.canvas.height - 10;
+    return true;
+}
+
+// One pass of the loop as its player plays it, twice over, at the hub's
+// rate: its container's samples from its loop start to its loop end.
+bool loopPasses(const std::string& tool, const fs::path& easel, int id, const fs::path& scratch,
+                std::vector<float>& out) {
+    std::vector<uint8_t> bytes;
+    if (!storedContainer(tool, easel, id, scratch, bytes)) return false;
     audiolayer::DecodedSound d;
     if (audiolayer::decodeSoundContainer(bytes, d) != 0 || d.samples.empty() || !d.loops)
         return false;
@@ -259,11 +328,19 @@ int toolSounds(Display* dpy, const std::string& displayName, const fs::path& bun
     // Only waited for, so that the stroke's sounds come after them (the
     // hub's e2e checks each of them).
     opening.eachPart = false;
+    std::vector<uint8_t> container;
+    if (!storedContainer(tool, easel, kChime, home, container))
+        return fail("the chime cannot be taken out of the bundle");
+    const fs::path picture = home / "Chime Picture.dbx";
+    if (!writeSoundPicture(picture, container))
+        return fail("the picture holding the chime cannot be written");
+    Sound chime{"the picture's sound " + std::to_string(kChime), {{}}};
+    if (!containerSound(tool, easel, kChime, home, chime.parts[0]))
+        return fail("the chime cannot be decoded");
+    chime.parts[0] = trimmed(std::move(chime.parts[0]));
 
     CanvasSession r;
-    if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
-                "toolsounds", {"DAUBERY_AUDIO=wav:" + sink.string()}))
-        return 1;
+    if (!openPicture(dpy, displayName, bundle, home, shots, sink, picture, r)) return 1;
     const auto deadline = Clock::now() + std::chrono::seconds(75);
     std::string report;
     if (!awaitSounds(sink, {opening}, report, deadline))
@@ -304,10 +381,25 @@ int toolSounds(Display* dpy, const std::string& displayName, const fs::path& bun
     const Pixels erased = r.settledCanvas();
     if (whiteCount(erased) <= whiteCount(drawn)) return fail("the eraser rubbed nothing out", r.log);
     r.save(erased, "eraser");
+    const std::string eraserReport = report;
+
+    // 3. The picture's own sound, after everything the eraser played.
+    const Area play{r.canvas.left + kPlayLeft, r.canvas.top + kPlayTop, kPlayRight - kPlayLeft,
+                    kPlayBottom - kPlayTop};
+    const Pixels button = settled(dpy, r.window, play, deadline);
+    if (whiteCount(button) == button.size()) return fail("the easel shows no play button", r.log);
+    saveWindowPNG(dpy, r.window, (shots / "toolsounds_play.png").string());
+    const size_t pressedAt = mixFrames(sink / "stream-1.wav");
+    moveTo(dpy, r.window, play.left + play.width / 2, play.top + play.height / 2);
+    click(dpy);
+    r.rest();
+    if (!awaitSounds(sink, {chime}, report, deadline, pressedAt))
+        return fail("the play button did not play the picture's sound: " + report, r.log);
 
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
-    std::printf("e2e: the pencil's sounds played: %s; and the eraser's: %s\n",
-                pencilReport.c_str(), report.c_str());
+    std::printf("e2e: the pencil's sounds played: %s; the eraser's: %s; and, from the play "
+                "button, the picture's own: %s\n",
+                pencilReport.c_str(), eraserReport.c_str(), report.c_str());
     return 0;
 }
 
