@@ -119,23 +119,6 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
     return true;
 }
 
-// The container bytes of a 'tWAV' resource, taken out with the archive
-// tool.
-bool storedContainer(const std::string& tool, const fs::path& archive, int id,
-                     const fs::path& scratch, std::vector<uint8_t>& out) {
-    const fs::path record = scratch / ("stored-" + std::to_string(id) + ".twav");
-    Child extract;
-    if (!spawn(extract,
-               {tool, "extract", archive.string(), "tWAV", std::to_string(id), record.string()}, {},
-               STDERR_FILENO))
-        return false;
-    const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    std::ifstream in(record, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !out.empty();
-}
-
 // A picture file holding one page sound (id 1, a plain sound) with the
 // container, written as the easel writes a picture's sounds.
 bool writeSoundPicture(const fs::path& path, const std::vector<uint8_t>& container) {
