@@ -1,6 +1,7 @@
 #include "platform/hitoolbox/StandardControls.h"
 
 #include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/PopupButton.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
@@ -85,9 +86,31 @@ void drawSegments(GraphicsPort& port, HIControlRef c) {
     }
 }
 
+// A label's theme font: the style's font (the negative numbers name the
+// system fonts: -1 the system font, -2 the small one, -3 the small bold
+// one) made bold when the style's face is.
+int labelFontOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    int font = fontOf(c);
+    if (font == -1) font = int(theme::kControlFont);
+    if (font == -2) font = 1; // the small system font
+    if (font == -3) font = 2; // the small bold system font
+    const bool bold = (s.flags & ControlFontStyle::kFace) && (s.face & 1);
+    if (bold && font == 0) font = 4; // the bold system font
+    if (bold && font == 1) font = 2;
+    return font;
+}
+
+ThemeTextAlign labelAlignOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    if (!(s.flags & ControlFontStyle::kJustification)) return ThemeTextAlign::Left;
+    if (s.justification < 0) return ThemeTextAlign::Right;
+    return s.justification > 0 ? ThemeTextAlign::Center : ThemeTextAlign::Left;
+}
+
 void drawLabel(GraphicsPort& port, HIControlRef c) {
     paintBackground(port, c);
-    drawThemeLine(port, c->bounds(), c->title(), inkOf(c), fontOf(c));
+    drawThemeLine(port, c->bounds(), c->title(), inkOf(c), labelFontOf(c), labelAlignOf(c));
 }
 
 // The stepper's halves: up above, down below.
@@ -182,7 +205,18 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
     case kControlKindSetData: {
         uint32_t tag = 0;
         e.get(kParamControlDataTag, &tag);
-        return tag == kControlTitleTag ? kNoErr : kControlDataNotFound;
+        if (tag == kControlTitleTag) return kNoErr;
+        // A label's text style: its font, face and justification.
+        const void* buffer = nullptr;
+        int32_t size = 0;
+        getPointerParam(e, kParamControlDataBuffer, &buffer);
+        e.get(kParamControlDataSize, &size);
+        if (kind == Kind::Label && tag == kControlFontStyleTag && buffer &&
+            size >= int32_t(sizeof(ControlFontStyle))) {
+            setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
+            return kNoErr;
+        }
+        return kControlDataNotFound;
     }
     case kControlKindValueFieldChanged:
         return kNoErr;

@@ -10,7 +10,9 @@
 // separated by tabs; a click on a segment makes the value that segment's
 // number (from 1) and sends its command.
 //
-// A label draws its title and takes no clicks. A stepper is two arrows,
+// A label draws its title and takes no clicks; control data
+// kControlFontStyleTag gives it a style, whose font (-2 the small system
+// font), bold face and justification (-1 right, 1 centred) it follows. A stepper is two arrows,
 // up above down: a click on one moves the value by one towards it, from
 // the maximum on to the minimum and back (it wraps), and sends its command.
 
