@@ -6,6 +6,7 @@
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ constexpr EventTypeSpec kEvents[] = {
     {kClassControl, kControlKindSetData},    {kClassControl, kControlKindValueFieldChanged},
 };
 
-enum class Kind { Pane, CheckBox, Segments, Label, Stepper };
+enum class Kind { Pane, CheckBox, Segments, Label, Stepper, Radio };
 
 RGB inkOf(HIControlRef c) {
     const ControlFontStyle& s = c->fontStyle();
@@ -69,6 +70,24 @@ void drawCheckBox(GraphicsPort& port, HIControlRef c) {
     const Rect box{b.left + 1, top, b.left + 1 + s, top + s};
     theme::drawCheckBox(port, box, c->value() != 0, theme::kButtonFace, theme::kButtonEdge);
     drawThemeLine(port, {box.right + 6, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
+}
+
+// A round button: a ring, a dot in it when on, the title beside it.
+void drawRadio(GraphicsPort& port, HIControlRef c) {
+    paintBackground(port, c);
+    const Rect& b = c->bounds();
+    const int s = theme::kCheckBoxSize;
+    const int cx = b.left + 1 + s / 2, cy = b.top + b.height() / 2;
+    const double outer = s / 2.0, inner = outer - 1.5, dot = outer - 4.0;
+    for (int y = cy - s / 2 - 1; y <= cy + s / 2 + 1; ++y)
+        for (int x = cx - s / 2 - 1; x <= cx + s / 2 + 1; ++x) {
+            const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+            if (d > outer) continue;
+            const bool ink = d > inner || (c->value() != 0 && d <= dot);
+            port.setPixel(x, y, ink ? (c->isEnabled() ? theme::kButtonEdge : theme::kControlTextDisabled)
+                                    : theme::kButtonFace);
+        }
+    drawThemeLine(port, {b.left + s + 7, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
 }
 
 void drawSegments(GraphicsPort& port, HIControlRef c) {
@@ -150,6 +169,7 @@ void draw(Kind kind, HIControlRef c) {
     const Region clip = port.clip();
     port.setClipRect(c->bounds());
     if (kind == Kind::CheckBox) drawCheckBox(port, c);
+    if (kind == Kind::Radio) drawRadio(port, c);
     if (kind == Kind::Segments) drawSegments(port, c);
     if (kind == Kind::Label) drawLabel(port, c);
     if (kind == Kind::Stepper) drawStepper(port, c);
@@ -161,6 +181,7 @@ int16_t hitTest(Kind kind, HIControlRef c, Point where) {
     const Rect& b = c->bounds();
     if (kind == Kind::Pane || kind == Kind::Label || !b.contains(where.h, where.v)) return 0;
     if (kind == Kind::CheckBox) return kControlCheckBoxPart;
+    if (kind == Kind::Radio) return kControlRadioButtonPart;
     if (kind == Kind::Stepper)
         return stepperHalf(b, true).contains(where.h, where.v) ? kStepperUpPart : kStepperDownPart;
     const size_t n = segmentsOf(c).size();
@@ -175,7 +196,7 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
     switch (e.kind()) {
     case kControlKindInitialize:
         e.set(kParamControlFeatures, kind == Kind::Pane ? uint32_t(kControlSupportsEmbedding) : uint32_t(0));
-        if (kind == Kind::CheckBox) setCustomControlMaximum(c, 1);
+        if (kind == Kind::CheckBox || kind == Kind::Radio) setCustomControlMaximum(c, 1);
         if (kind == Kind::Segments) {
             setCustomControlMinimum(c, 1);
             setCustomControlMaximum(c, 0x7FFF);
@@ -197,6 +218,7 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
         e.get(kParamControlPart, &part);
         e.get(kParamKeyModifiers, &modifiers);
         if (kind == Kind::CheckBox) setCustomControlValue(c, c->value() ? 0 : 1);
+        if (kind == Kind::Radio) setCustomControlValue(c, 1);
         if (kind == Kind::Segments) setCustomControlValue(c, part);
         if (kind == Kind::Stepper) setCustomControlValue(c, steppedValue(c, part == kStepperUpPart));
         sendControlCommand(c, modifiers);
@@ -236,7 +258,8 @@ bool registerStandardControlClasses() {
                              {kCheckBoxClassID, handle<Kind::CheckBox>},
                              {kSegmentsClassID, handle<Kind::Segments>},
                              {kLabelClassID, handle<Kind::Label>},
-                             {kStepperClassID, handle<Kind::Stepper>}};
+                             {kStepperClassID, handle<Kind::Stepper>},
+                             {kRadioButtonClassID, handle<Kind::Radio>}};
     bool all = true;
     for (const Entry& entry : entries) {
         if (findToolboxObjectClass(entry.id)) continue;

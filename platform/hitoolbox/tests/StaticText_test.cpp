@@ -8,6 +8,7 @@
 
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/Controls.h"
+#include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,48 @@ TEST(StaticText, TheStyleGivenAsDataPlacesAndWeighsTheText) {
     // Other data is not a label's.
     int32_t nothing = 0;
     EXPECT_EQ(setCustomControlData(label, 0, osType("what"), &nothing, 4), kControlDataNotFound);
+    disposeCustomControls(w);
+    windowServer().disposeWindow(w);
+}
+
+// A round button: a click turns it on and sends its command, on stays on;
+// the dot shows only while on.
+TEST(RadioButton, AClickTurnsItOnAndTellsItsCommand) {
+    testing::freshWindowServer(400, 200);
+    ASSERT_TRUE(registerStandardControlClasses());
+    WindowSpec spec;
+    spec.windowClass = WindowClass::Plain;
+    spec.content = {0, 0, 400, 200};
+    WindowRef w = windowServer().createWindow(spec);
+    ASSERT_NE(w, nullptr);
+    const Rect bounds{20, 20, 200, 40};
+    HIControlRef radio = createCustomControl(w, bounds, findToolboxObjectClass(kRadioButtonClassID));
+    ASSERT_NE(radio, nullptr);
+    setControlTitle(radio, "All of it");
+    radio->setCommandID(osType("RNG1"));
+    int commands = 0;
+    w->target().install({{kClassCommand, kCommandKindProcess}}, [&](EventHandlerCall&, CarbonEvent&) {
+        ++commands;
+        return kNoErr;
+    });
+    // The dot's centre: the ring's middle.
+    const int cx = bounds.left + 1 + theme::kCheckBoxSize / 2, cy = bounds.top + bounds.height() / 2;
+    const auto dotShown = [&] {
+        drawCustomControl(radio);
+        const RGB c = w->port().getPixel(cx, cy);
+        return c.r + c.g + c.b < 3 * 160;
+    };
+    EXPECT_EQ(radio->value(), 0);
+    EXPECT_FALSE(dotShown());
+    EXPECT_EQ(hitTestCustomControl(radio, {int16_t(cy), int16_t(cx)}), kControlRadioButtonPart);
+    for (int round = 0; round < 2; ++round) {
+        handleCustomControlClick(radio, {int16_t(cy), int16_t(cx)}, 0);
+        EXPECT_EQ(radio->value(), 1) << round;
+        EXPECT_EQ(commands, round + 1);
+        EXPECT_TRUE(dotShown()) << round;
+    }
+    setCustomControlValue(radio, 0); // its owner turns it off
+    EXPECT_FALSE(dotShown());
     disposeCustomControls(w);
     windowServer().disposeWindow(w);
 }
