@@ -36,16 +36,30 @@ Ink inkOf(WindowRef w, const Rect& b) {
     return ink;
 }
 
-TEST(StaticText, TheStyleGivenAsDataPlacesAndWeighsTheText) {
-    testing::freshWindowServer(400, 200);
-    ASSERT_TRUE(registerStandardControlClasses());
-    WindowSpec spec;
-    spec.windowClass = WindowClass::Plain;
-    spec.content = {0, 0, 400, 200};
-    WindowRef w = windowServer().createWindow(spec);
-    ASSERT_NE(w, nullptr);
+// A window of one control of a standard class.
+struct OneControl : ::testing::Test {
+    WindowRef w = nullptr;
+    void SetUp() override {
+        testing::freshWindowServer(400, 200);
+        ASSERT_TRUE(registerStandardControlClasses());
+        WindowSpec spec;
+        spec.windowClass = WindowClass::Plain;
+        spec.content = {0, 0, 400, 200};
+        w = windowServer().createWindow(spec);
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        disposeCustomControls(w);
+        windowServer().disposeWindow(w);
+    }
+    HIControlRef make(const char* classID, const Rect& bounds) {
+        return createCustomControl(w, bounds, findToolboxObjectClass(classID));
+    }
+};
+
+TEST_F(OneControl, ALabelsStyleGivenAsDataPlacesAndWeighsItsText) {
     const Rect bounds{20, 20, 320, 44};
-    HIControlRef label = createCustomControl(w, bounds, findToolboxObjectClass(kLabelClassID));
+    HIControlRef label = make(kLabelClassID, bounds);
     ASSERT_NE(label, nullptr);
     setControlTitle(label, "Song length");
 
@@ -90,22 +104,13 @@ TEST(StaticText, TheStyleGivenAsDataPlacesAndWeighsTheText) {
     // Other data is not a label's.
     int32_t nothing = 0;
     EXPECT_EQ(setCustomControlData(label, 0, osType("what"), &nothing, 4), kControlDataNotFound);
-    disposeCustomControls(w);
-    windowServer().disposeWindow(w);
 }
 
 // A round button: a click turns it on and sends its command, on stays on;
 // the dot shows only while on.
-TEST(RadioButton, AClickTurnsItOnAndTellsItsCommand) {
-    testing::freshWindowServer(400, 200);
-    ASSERT_TRUE(registerStandardControlClasses());
-    WindowSpec spec;
-    spec.windowClass = WindowClass::Plain;
-    spec.content = {0, 0, 400, 200};
-    WindowRef w = windowServer().createWindow(spec);
-    ASSERT_NE(w, nullptr);
+TEST_F(OneControl, ARoundButtonClickedIsOnAndTellsItsCommand) {
     const Rect bounds{20, 20, 200, 40};
-    HIControlRef radio = createCustomControl(w, bounds, findToolboxObjectClass(kRadioButtonClassID));
+    HIControlRef radio = make(kRadioButtonClassID, bounds);
     ASSERT_NE(radio, nullptr);
     setControlTitle(radio, "All of it");
     radio->setCommandID(osType("RNG1"));
@@ -132,8 +137,6 @@ TEST(RadioButton, AClickTurnsItOnAndTellsItsCommand) {
     }
     setCustomControlValue(radio, 0); // its owner turns it off
     EXPECT_FALSE(dotShown());
-    disposeCustomControls(w);
-    windowServer().disposeWindow(w);
 }
 
 } // namespace
