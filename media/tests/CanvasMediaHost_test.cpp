@@ -12,6 +12,9 @@
 #include "media/import/RMediaImporter.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/file/RIterator.h"
+#include "documents/files/AiffWriter.h"
+#include "documents/library/RLibrary.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
@@ -22,6 +25,7 @@
 #include "platform/navigation/ScriptedNav.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -528,6 +532,57 @@ TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {
     EXPECT_EQ(host.ExportToIMovie(&file), kVideoEditorMissing);
     EXPECT_FALSE(host.RunWindow("RVideoRecordingWindowController"));
     EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+// A song the music library gave is kept in the library under the name its
+// options carry; without one, under the file's name less its ending.
+TEST_F(MediaHost, ASongFromTheMusicLibraryIsKeptUnderItsName) {
+    const fs::path library = folder / "Sounds.qvk";
+    const RMediaImporter::LibrarySource previous = RMediaImporter::SetLibrarySource(
+        [&](uint32_t) { return fileSpec(library.c_str(), fileEncodingPOSIX); });
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 2205; ++i)
+        samples.push_back(int16_t(8000 * std::sin(i * 0.1)));
+    const fs::path tonePath = folder / "duck.tune.aif";
+    const fileSpec tone(tonePath.c_str(), fileEncodingPOSIX);
+    ASSERT_EQ(WriteAiffFile(tone, samples, 1, 44100), 0);
+    const auto info = [](plat::Dictionary entries) {
+        return plat::Value::dictionary(
+            {{"kSelectedFileInfoKey", plat::Value::dictionary(std::move(entries))}});
+    };
+    const struct {
+        plat::ValueRef options;
+        const char* kept;
+    } cases[] = {
+        {info({{"Name", plat::Value::string(std::string_view("Duck Song"))}}), "Duck Song"},
+        {info({{"Name", plat::Value::string(std::string_view("Canci\xc3\xb3n"))}}),
+         "Canci\xc3\xb3n"},
+        {info({{"Artist", plat::Value::string(std::string_view("Ducks"))}}), "duck.tune"},
+        {info({{"Name", plat::Value::integer(7)}}), "duck.tune"},
+        {plat::Value::dictionary({{"kIsSoundLoopedKey", plat::Value::boolean(true)}}),
+         "duck.tune"},
+        {nullptr, "duck.tune"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        fs::remove(library);
+        host.ImportSong(tone, fourCC("AIFF"), kPictureCenter, 1, c.options);
+        RLibrary lib(fileSpec(library.c_str(), fileEncodingPOSIX), fourCC("tWAV"), true, true);
+        ASSERT_EQ(lib.ReadHeader(), 0);
+        RIterator it;
+        int16_t id = 0, value = 0;
+        ASSERT_TRUE(lib.GetNextItem(it, &id, &value));
+        memObject* title = nullptr;
+        lib.ReadItemResource(nullptr, id, &title, kLibReadText);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(std::string(static_cast<const char*>(memDerefHandle(title)),
+                              memGetHandleSize(title)),
+                  c.kept);
+        memFreeHandle(title);
+        EXPECT_FALSE(lib.GetNextItem(it, &id, &value));
+    }
+    EXPECT_TRUE(alerts.shown.empty());
+    RMediaImporter::SetLibrarySource(previous);
 }
 
 } // namespace
