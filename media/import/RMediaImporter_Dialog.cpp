@@ -275,11 +275,14 @@ class RMediaImporter::Dialog final : public FileGetter {
             options_.actionButtonLabel = Text(kNavigationStrings, key);
         for (const std::string& key : TypePopupKeys(kind, SupportsAAC()))
             options_.popupItems.push_back(key == "-" ? key : Text(kTypeDescriptions, key.c_str()));
+        options_.optionFlags |= OpenDialogFlags(kind);
+        const fileSpec ideas = GetIdeaMachineFolder();
+        if (ideas.isValid() && IsFolder(ideas.path())) ideaMachine_ = ideas.path();
     }
 
   protected:
     bool Filter(const plat::NavItem& item, plat::NavFilterMode) override {
-        if (item.isFolder) return true;
+        if (item.isFolder) return FolderListed(job_.dialogKind_, item.path, ideaMachine_);
         return job_.Lists(GetFileTypeCode(fileSpec(item.path.c_str(), fileEncodingPOSIX)));
     }
 
@@ -408,6 +411,8 @@ class RMediaImporter::Dialog final : public FileGetter {
 
     RMediaImporter& job_;
     OpenDialogStuff* stuff_;
+    // The Idea Machine's folder, or none.
+    std::string ideaMachine_;
 };
 
 dcRect RMediaImporter::PreviewArea(int itemWidth, int itemHeight) {
