@@ -459,6 +459,49 @@ TEST_F(MediaHost, TheProgramsOwnDocumentsArePreviewed) {
     RMediaImporter::SetPreviewOn(was);
 }
 
+// A slide show is previewed by the first slide, in slide order, whose
+// picture can be opened; the show's file is left as it was.
+TEST_F(MediaHost, AShowIsPreviewedByItsFirstSlideThatIsThere) {
+    const fs::path picture = folder / "Sun.dbx";
+    ASSERT_EQ(page->SaveAs(fileSpec(picture.c_str(), fileEncodingPOSIX), 0, false), 0);
+    const fs::path junk = folder / "Junk.dbx";
+    std::ofstream(junk) << "no picture here";
+    const std::string missing = (folder / "Gone.dbx").string();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, std::string>> pages; // as the file lists them
+        bool previewed;
+    } cases[] = {
+        {"the first picture missing", {{1, missing}, {2, picture.string()}}, true},
+        {"listed out of order", {{3, picture.string()}, {2, missing}}, true},
+        {"the first picture unreadable", {{1, junk.string()}, {2, picture.string()}}, true},
+        {"every picture missing", {{1, missing}, {2, (folder / "Gone2.dbx").string()}}, false},
+        {"no slides", {}, false},
+    };
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int highest = 0;
+        std::string text = "[Pages]\r";
+        for (const auto& [n, path] : c.pages)
+            highest = std::max(highest, n);
+        text += "Page_highnumber=" + std::to_string(highest) + "\r";
+        for (const auto& [n, path] : c.pages)
+            text += "Page" + std::to_string(n) + "=" + path + "\r";
+        text += "[SlideShow]\rBackgroundColor=0\r";
+        const fs::path show = folder / (std::string(c.name) + ".dbp");
+        std::ofstream(show, std::ios::binary) << text;
+        RMediaImporter job(nullptr, 0);
+        job.UpdatePreview(show.string(), 184, 208);
+        EXPECT_EQ(job.Preview().type, GetProjectFileType());
+        EXPECT_EQ(bool(job.Preview().picture), c.previewed);
+        std::ifstream in(show, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
+    RMediaImporter::SetPreviewOn(was);
+}
+
 // The Idea Machine's dialog opens only on its folder, there under its own
 // name.
 TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
