@@ -15,6 +15,8 @@
 //    there plays it with the preview box on (import_sound_dialog.png: the
 //    tune's kind, size and dates); Return puts the sound on the page,
 //    which plays it again, and so does the easel's play button.
+// 4. Add > A Movie... brings in the kit's movie written as an MPEG-4 file,
+//    centred at its own size and playing (import_movie_playing.png).
 // A sound is found when its normalized cross-correlation with the mix is
 // at least 0.9. Ctrl+Q and "Don't Save" end the program.
 
@@ -22,6 +24,7 @@
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
+#include "platform/movie/MovieFileWriter.h"
 
 #include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -264,12 +267,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!awaitSounds(sink, {melody}, report, Clock::now() + kWait, beforePlay))
         return fail("the play button did not play the page's new sound: " + report, r.log);
 
-    // 4. The movie, put where the movies' panel may open.
-    const std::string film = "A Ball.mov";
-    std::error_code copied;
+    // 4. The kit's movie as an MPEG-4 file, put where the movies' panel may
+    // open.
+    const std::string film = "A Ball.mp4";
     for (const fs::path& folder : {pictures, sounds})
-        fs::copy_file(movieFile, folder / film, fs::copy_options::overwrite_existing, copied);
-    if (copied) return fail("the movie cannot be copied: " + copied.message(), r.log);
+        if (plat::remuxMovie(movieFile.string(), (folder / film).string(),
+                             plat::MovieFileForm::mp4) != plat::kStatusOK)
+            return fail("the movie cannot be written as MPEG-4", r.log);
     from = r.log.size();
     if (!chooseFromMenu(dpy, r.window, r.program, r.log, kAddMenu, 4, 0, "113")) return 1;
     const fs::path movies = dialogFolder(r.program, r.log, "113", from);
