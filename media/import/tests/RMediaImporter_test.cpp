@@ -281,7 +281,10 @@ TEST_F(Importer, MoviesOfEitherFormComeInAndAFileThatIsNoneIsReported) {
         }
         EXPECT_TRUE(Bracketed());
     }
-    zone.page = page.get();
+    // The page's movies go with the layer that plays them.
+    zone.page = nullptr;
+    data = nullptr;
+    page.reset();
     SetPageMovieLayer(previousLayer);
 }
 
