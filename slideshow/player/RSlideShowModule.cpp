@@ -10,7 +10,6 @@
 #include "platform/toolbox/Menus.h"
 #include "slideshow/document/RDocument.h"
 #include "slideshow/player/RSlideShowCanvas.h"
-#include "audio/audioGraphObj.h"
 #include "vdriver/audioObj.h"
 #include "vdriver/vdCore.h"
 
@@ -176,7 +175,8 @@ void RSlideShowModule::StartBackgroundSound(RDocument& document) {
     background_ = audioObjNewFromFile(file, 0, 2, &centre);
     if (!background_) return;
     looped_ = settings.looped != 0;
-    const bool shaped = BuildBackgroundCurve(audioObjGetDuration(background_), settings, curve_,
+    const uint32_t length = audioObjGetDuration(background_);
+    const bool shaped = BuildBackgroundCurve(length == audioNoTime ? 0 : length, settings, curve_,
                                              &endPosition_);
     if (audioObjOpen(background_, -1) != 0) {
         DisposeBackgroundSound();
@@ -224,7 +224,9 @@ void RSlideShowModule::OnFadeTimer() {
     }
     // Where the sound object has got to: the curve follows the sound, not
     // the clock, so a sound held up by a busy machine fades on time.
-    const int32_t position = int32_t(audioObj::FromHandle(background_)->GetPositionMs());
+    const uint32_t at = audioObjGetPosition(background_);
+    if (at == audioNoTime) return;
+    const int32_t position = int32_t(at);
     if (position < endPosition_) {
         audioObjSetVolume(background_, CurveVolume(curve_, position));
         return;

@@ -9,7 +9,6 @@
 #include "framework/events/RMessage.h"
 #include "framework/tests/config/ProfileFixture.h"
 #include "framework/tests/events/EventTestSetup.h"
-#include "audio/audioGraphObj.h"
 #include "vdriver/audioObj.h"
 #include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/toolbox/EventManager.h"
@@ -297,29 +296,9 @@ TEST_F(PlayerScreen, QuittingDuringAShowAsksToSaveItAndLetsItGo) {
 
 // ---- the background sound's fade ----
 
-// A sound object of the sound layer whose play position the test moves.
-struct HeldSound : audioObj {
+// A sound object whose play position the test moves.
+struct HeldSound {
     uint32_t at = 0;
-    void Release() override {}
-    int32_t Prepare() override { return 0; }
-    int32_t ApplyPitch(int32_t) override { return 0; }
-    int32_t ApplyVolume(int32_t) override { return 0; }
-    int32_t StartOutput(bool) override { return 0; }
-    int32_t StopOutput() override { return 0; }
-    int32_t ReleaseOutput() override { return 0; }
-    QVSoundPlayer* GetPlayer() override { return nullptr; }
-    uint32_t GetPositionMs() override { return at; }
-    uint32_t GetSampleRate() override { return 44100; }
-    int32_t Pause() override { return 0; }
-    int32_t ReleaseLoop() override { return 0; }
-    int32_t ApplyLoop() override { return 0; }
-    int32_t Resume() override { return 0; }
-    int32_t SetPositionMs(int32_t ms) override {
-        at = uint32_t(ms);
-        return 0;
-    }
-    int32_t SetPositionToMarker(const char*, int32_t) override { return 0; }
-    int32_t SetLoopMs(int32_t, uint32_t, uint32_t) override { return 0; }
 };
 
 // The sound layer holding that one sound of 10 s; what was asked of it.
@@ -332,11 +311,14 @@ struct HeldSounds : AudioObjectServices {
         return nullptr;
     }
     audioObject* newFromFile(const char*, int16_t, const int32_t*) override {
-        return sound.Handle();
+        return reinterpret_cast<audioObject*>(&sound);
     }
     uint16_t getState(audioObject*) override { return 0; }
     int32_t open(audioObject*, int32_t) override { return 0; }
-    int32_t setPosition(audioObject*, uint32_t ms) override { return sound.SetPositionMs(int32_t(ms)); }
+    int32_t setPosition(audioObject*, uint32_t ms) override {
+        sound.at = ms;
+        return 0;
+    }
     int32_t play(audioObject*, audioCompletion, void*) override {
         ++plays;
         return 0;
@@ -351,6 +333,7 @@ struct HeldSounds : AudioObjectServices {
     audioPlayer* getPlayer(audioObject*) override { return nullptr; }
     int32_t playerSetPosition(audioPlayer*, const int32_t*) override { return 0; }
     uint32_t duration(audioObject*) override { return 10000; }
+    uint32_t position(audioObject*) override { return sound.at; }
     bool deviceIsHogged() override { return false; }
     const char* deviceHogName() override { return ""; }
 };
