@@ -8,11 +8,15 @@
 #include "documents/pictures/PictureFiles.h"
 #include "slideshow/document/RDocument.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,7 +303,15 @@ TEST_F(Exporter, AThrowingWriterAndARefusedPictureAreToldOnce) {
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_FALSE(e.is_regular_file() && e.path().filename() != "Trip.mov") << e.path();
 
-    // sysfs lets nobody, not even the administrator, make a file.
+    // sysfs lets nobody, not even the administrator, make a file; where it
+    // is mounted read-only the refusal is another one, and this case says so.
+    const int made = ::open("/sys/Boat.pdf", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int refusal = made < 0 ? errno : 0;
+    if (made >= 0) {
+        ::close(made);
+        ::unlink("/sys/Boat.pdf");
+    }
+    if (refusal != EACCES) GTEST_SKIP() << "/sys does not refuse a new file for want of access here";
     alerts.shown.clear();
     const fileSpec refused("/sys/Boat.pdf", fileEncodingPOSIX);
     EXPECT_EQ(host.Export(refused, ExportRequest{kPopupPDF, 0, 0, 0}, 1), 0);
