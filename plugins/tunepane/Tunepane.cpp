@@ -22,6 +22,20 @@ TunepaneBundleID* TunepaneBundleID::sharedBundleID() {
     return shared;
 }
 
+plat::CGImageRef TunepaneBundleID::pictNamed(const std::string& name) {
+    auto found = mPictures.find(name);
+    if (found == mPictures.end()) found = mPictures.emplace(name, createPictNamed(name)).first;
+    return found->second;
+}
+
+plat::CGImageRef TunepaneBundleID::createPictNamed(const std::string& name) {
+    auto bundle = sharedBundleID()->CFBundle();
+    if (!bundle || name.empty()) return nullptr;
+    auto path = bundle->pathForResource(name, "png");
+    if (!path) return nullptr;
+    return plat::loadImageFile(*path, plat::CGImageAlphaInfo::PremultipliedFirst);
+}
+
 std::string TunepaneLocalized(const char* key) {
     auto bundle = TunepaneBundleID::sharedBundleID()->CFBundle();
     return bundle ? bundle->localizedString(key) : std::string(key);

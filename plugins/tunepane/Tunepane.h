@@ -15,8 +15,10 @@
 #include "frameworks/albumport/iAppsImportPanelBase.h"
 #include "frameworks/albumport/iAppsModelController.h"
 #include "frameworks/albumport/iTunesDataProvider.h"
+#include "platform/hitoolbox/DrawContext.h"
 
 #include <memory>
+#include <map>
 #include <string>
 
 inline constexpr const char* kTuneAddToLibraryKey = "iTunesImportOptionsAddToLibraryKey";
@@ -42,6 +44,14 @@ class TunepaneBundleID : public AlbumportBundleID {
     TunepaneBundleID() : AlbumportBundleID(bundleAnchor()) {}
     static const void* bundleAnchor();
     static TunepaneBundleID* sharedBundleID();
+
+    // The picture "<name>.png" of the bundle's Resources, loaded once and
+    // kept; NULL when there is none or it cannot be read, and kept so.
+    plat::CGImageRef pictNamed(const std::string& name);
+
+  private:
+    static plat::CGImageRef createPictNamed(const std::string& name);
+    std::map<std::string, plat::CGImageRef> mPictures;
 };
 
 // The bundle's text for a key (the key itself without one).

@@ -416,3 +416,13 @@ TEST(Icons, RegisteringTwiceRegistersOnceAndUnregisteringTwiceDoesNothing) {
     plat::unregisterIconRef(kTunepaneIconCreator, plat::osType("PLAY"));
     EXPECT_EQ(RegisterIcons(), 0); // a later panel registers them afresh
 }
+
+TEST(Pictures, APictureThatCannotBeLoadedGivesNullAndStaysSo) {
+    TunepaneBundleID& bundle = *TunepaneBundleID::sharedBundleID();
+    // No such picture in the bundle's Resources, nor a name at all.
+    for (const char* name : {"NoSuchPicture", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(bundle.pictNamed(name), nullptr);
+        EXPECT_EQ(bundle.pictNamed(name), nullptr);
+    }
+}
