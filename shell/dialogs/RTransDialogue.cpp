@@ -15,6 +15,7 @@
 #include "platform/fs/BundlePaths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -91,6 +92,14 @@ RTransDialogue::~RTransDialogue() {
     if (!IsLayoutOpen() || !rows_) return;
     dialogs().erase(rows_);
     voDelete(&rows_);
+}
+
+std::pair<int16_t, int16_t> RTransDialogue::PreviewChoice() const {
+    const auto drawn = [](int16_t n) {
+        return n > kNone ? int16_t(std::rand() % kNone) : n;
+    };
+    const int16_t effect = drawn(effect_);
+    return {effect, drawn(sound_)};
 }
 
 int16_t RTransDialogue::SoundOfRow(int16_t row) {

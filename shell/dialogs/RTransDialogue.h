@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pictorion {
@@ -72,6 +73,9 @@ class RTransDialogue final : public RDlgBase {
     // ---- the answer and what shows ----
     int16_t Effect() const { return effect_; }
     int16_t Sound() const { return sound_; }
+    // The effect and the sound a preview plays: a surprise (a number above
+    // 30) becomes rand() % 30, drawn apart for each, the effect first.
+    std::pair<int16_t, int16_t> PreviewChoice() const;
     bool ApplyToAll() const { return applyToAll_ != 0; }
     int16_t SlideNumber() const { return slideNumber_; }
     const SlideSettings& Slide() const { return slide_; }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 
@@ -354,6 +356,36 @@ TEST_F(SlideTransition, PreviewPlaysTheChoiceThroughTheProgramsPreviewer) {
         }
     RTransDialogue::SetPreviewer(std::move(before));
     EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{31, 31}}), previews);
+}
+
+// A surprise is drawn for the effect and again for the sound; a chosen
+// number takes no draw.
+TEST_F(SlideTransition, APreviewDrawsASurpriseApartForTheEffectAndTheSound) {
+    const auto draws = [](unsigned seed, int n) {
+        std::srand(seed);
+        std::vector<int16_t> drawn;
+        for (int i = 0; i < n; ++i)
+            drawn.push_back(int16_t(std::rand() % 30));
+        return drawn;
+    };
+    // A seed whose first two draws differ, so one draw for both shows.
+    unsigned seed = 1;
+    while (draws(seed, 2)[0] == draws(seed, 2)[1])
+        ++seed;
+    const std::vector<int16_t> first = draws(seed, 2);
+    struct Case {
+        int16_t effect, sound;
+        std::pair<int16_t, int16_t> played;
+    };
+    const Case cases[] = {{31, 31, {first[0], first[1]}},
+                          {5, 31, {5, first[0]}},
+                          {31, 30, {first[0], 30}},
+                          {30, 30, {30, 30}}};
+    for (const Case& c : cases) {
+        auto dialog = open(c.effect, c.sound);
+        std::srand(seed);
+        EXPECT_EQ(c.played, dialog->PreviewChoice()) << c.effect << "/" << c.sound;
+    }
 }
 
 TEST_F(SlideTransition, ReturnEnterAndEscapeAnswer) {
