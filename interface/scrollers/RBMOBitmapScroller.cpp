@@ -347,10 +347,9 @@ void RBMOBitmapScroller::SetItemText(int16_t n, const std::string& text) {
 
 std::string RBMOBitmapScroller::SlideName(int16_t n) {
     RSlideShowDocument* doc = document();
-    std::optional<RSlidePage> page;
-    if (doc) page = doc->GetSlidePage(int16_t(n + 1));
-    if (page && page->HasPicture()) {
-        const std::string& name = page->name;
+    const RSlidePage page = doc ? doc->GetSlidePage(int16_t(n + 1)) : RSlidePage{};
+    if (page.HasPicture()) {
+        const std::string& name = page.name;
         const size_t dot = name.rfind('.');
         return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     }

@@ -55,9 +55,7 @@ void RBMOBitmapScroller::enableTransitionItem(int32_t slide) {
     RSlideShowBuilderServices* services = GetSlideShowBuilderServices();
     if (!services || !services->CurrentBuilder() || services->BuilderStrip() != this) return;
     RSlideShowDocument* doc = services->CurrentSlideShow();
-    std::optional<RSlidePage> page;
-    if (doc && slide >= 0) page = doc->GetSlidePage(int16_t(slide + 1));
-    services->EnableTransitionMenuItem(page && page->HasPicture());
+    services->EnableTransitionMenuItem(doc && slide >= 0 && doc->GetSlidePage(int16_t(slide + 1)).HasPicture());
 }
 
 // ---- messages --------------------------------------------------------------------------
@@ -107,10 +105,10 @@ void RBMOBitmapScroller::ListenToMessage(RMessage& message, int value) {
             pressedSlide_ = -1;
         }
         RSlideShowDocument* doc = document();
-        std::optional<RSlidePage> page;
-        if (doc && GetSelectedItem() >= 0) page = doc->GetSlidePage(int16_t(GetSelectedItem() + 1));
+        const bool filled = doc && GetSelectedItem() >= 0 &&
+                            doc->GetSlidePage(int16_t(GetSelectedItem() + 1)).HasPicture();
         RSlideShowBuilderServices* services = GetSlideShowBuilderServices();
-        if (page && page->HasPicture() && services) deliverNow(services->CurrentBuilder(), kOpenSlide, 0);
+        if (filled && services) deliverNow(services->CurrentBuilder(), kOpenSlide, 0);
         return;
     }
     if (id == kBackArrow || id == kForwardArrow) {
@@ -252,15 +250,16 @@ int16_t RBMOBitmapScroller::MouseMoved(int16_t, int32_t point) {
 void RBMOBitmapScroller::MoveSlide(int32_t from, int32_t to, bool notify) {
     if (from == to) return;
     RSlideShowDocument* doc = document();
-    std::optional<RSlidePage> page;
-    if (doc) page = doc->GetSlidePage(int16_t(from + 1));
+    const RSlidePage page = doc ? doc->GetSlidePage(int16_t(from + 1)) : RSlidePage{};
     const bool shift = wkxIsModifierKeyDown(kShiftKey);
-    const StripDrop drop = StripDropOutcome(from, to, shift, page.has_value());
+    // A place up to the show's last slide moves, an empty one too.
+    const bool inShow = doc && from >= 0 && from < doc->GetHighestSlideNumber();
+    const StripDrop drop = StripDropOutcome(from, to, shift, inShow);
     if (drop.action == StripDrop::kCopy) {
         SelectSlide(int16_t(to));
-        if (page && page->HasPicture())
+        if (page.HasPicture())
             postRecord(SlideMovedRecord(this, DragRecord::kCopy, int16_t(from), int16_t(to),
-                                        page->name, page->file));
+                                        page.name, page.file));
     } else if (drop.action == StripDrop::kMove) {
         doc->MoveSlide(int16_t(from + 1), int16_t(to + 1));
         MoveToSlot(thumbnails_, from, to);
@@ -270,7 +269,7 @@ void RBMOBitmapScroller::MoveSlide(int32_t from, int32_t to, bool notify) {
         SelectSlide(int16_t(drop.selection));
         if (notify)
             postRecord(SlideMovedRecord(this, DragRecord::kMove, int16_t(from), int16_t(to),
-                                        page->name, page->file));
+                                        page.name, page.file));
     }
     enableTransitionItem(to);
 }

@@ -36,7 +36,7 @@ struct SlideSettings {
 
 // A slide as the document reports it.
 struct RSlidePage {
-    // -1 for a slide that holds no picture.
+    // -1 for the placeholder page, which stands where no slide is.
     int16_t slideNumber = -1;
     // The picture's name and file.
     std::string name;
@@ -59,8 +59,9 @@ class RSlideShowDocument {
 
     // ---- the slides ----
     virtual int16_t GetHighestSlideNumber() { return 0; }
-    // Slide `number` (1-based; kFirstSlide, kLastSlide), or none.
-    virtual std::optional<RSlidePage> GetSlidePage(int16_t /*number*/) { return std::nullopt; }
+    // Slide `number` (1-based; kFirstSlide, kLastSlide); never none: the
+    // placeholder page (slide number -1) when no slide matches.
+    virtual RSlidePage GetSlidePage(int16_t /*number*/) { return {}; }
     // Moves slide `from` to position `to` (both 1-based), the slide taking
     // its new number: 0, or 1 when there is no such slide.
     virtual int32_t MoveSlide(int16_t /*from*/, int16_t /*to*/) { return 1; }

@@ -73,10 +73,10 @@ class FakeShow : public Pictorion::RSlideShowDocument {
             slides.push_back(n == 5 || n == 9 ? std::string() : "Slide " + std::to_string(n) + ".dpic");
     }
     int16_t GetHighestSlideNumber() override { return int16_t(slides.size()); }
-    std::optional<Pictorion::RSlidePage> GetSlidePage(int16_t number) override {
+    Pictorion::RSlidePage GetSlidePage(int16_t number) override {
         if (number == kFirstSlide) number = 1;
         if (number == kLastSlide) number = int16_t(slides.size());
-        if (number < 1 || size_t(number) > slides.size()) return std::nullopt;
+        if (number < 1 || size_t(number) > slides.size()) return {};
         Pictorion::RSlidePage page;
         const std::string& name = slides[size_t(number - 1)];
         page.slideNumber = name.empty() ? int16_t(-1) : number;

@@ -46,9 +46,9 @@ class SlideShowPrintSource final : public RPrintSource {
     bool RenderPage(uint16_t page, uint16_t* port, dcRect* canvas) override {
         release();
         if (!document_) return false;
-        const std::optional<RSlidePage> slide = document_->GetSlidePage(int16_t(page));
+        // The placeholder (no slide at the number) prints nothing.
         const RDocument::SlideEntry* entry = document_->FindSlide(int16_t(page));
-        if (!slide || !slide->HasPicture() || !entry) return false;
+        if (!document_->GetSlidePage(int16_t(page)).HasPicture() || !entry) return false;
         RPage picture(entry->file, nullptr, int16_t(page), entry->settings, false, 0);
         RPageData* data = picture.GetPageData();
         memObject* record = nullptr;

@@ -425,7 +425,8 @@ void RPicker::RebuildStrip() {
     std::vector<std::string> labels;
     for (int16_t n = 1; n <= RDocument::kMaxSlides; ++n) {
         const RDocument::SlideEntry* slide = document->FindSlide(n);
-        void* thumbnail = slide ? host_.thumbnail(slide->file) : nullptr;
+        // An empty place shows the placeholder page's picture.
+        void* thumbnail = host_.thumbnail(document->GetSlidePage(n).file);
         if (!thumbnail) thumbnail = LoadBitmapResource(kEmptySlide);
         thumbnails.push_back(thumbnail);
         int16_t icon = kNoTransitionIcon;
@@ -866,7 +867,12 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
 // ---- leaving -----------------------------------------------------------------------------
 
 void RPicker::play() {
-    if (SlideCount() <= 0) return;
+    // Only a show with a slide in one of its places plays.
+    RDocument* document = Document();
+    bool filled = false;
+    for (int16_t n = 1; document && !filled && n <= RDocument::kMaxSlides; ++n)
+        filled = document->GetSlidePage(n).HasPicture();
+    if (!filled) return;
     // The builder comes back after the show in the view it showed.
     gRememberedStripView = stripView_;
     host_.post(kMsgPlayShow, nullptr, nullptr, 0);

@@ -3,6 +3,9 @@
 #include "slideshow/document/ProjectEntries.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/content/tContents.h"
+#include "documents/files/FileTypes.h"
+#include "documents/folders/Paths.h"
 #include "interface/slideshows/BackgroundColors.h"
 #include "documents/pages/RPage.h"
 #include "framework/files/files.h"
@@ -28,6 +31,29 @@ bool exists(const fileSpec& f) {
     return f.path() && plat::statPath(f.path(), st) == 0;
 }
 
+// A plain file reached without a link: neither the file nor a folder on
+// its way is one (the path as written is the path it resolves to).
+bool isPlainFile(const std::string& path) {
+    plat::FileStatus st;
+    if (path.empty() || path[0] != '/' || plat::linkStatPath(path, st) != 0 || st.isLink || !st.isFile)
+        return false;
+    int error = 0;
+    const std::optional<std::string> resolved = plat::canonicalPath(path, error);
+    return resolved && *resolved == std::filesystem::path(path).lexically_normal().string();
+}
+
+// Where a slide is not: the bundle's grey page, numbered -1.
+RSlidePage MakePlaceholder() {
+    RSlidePage page;
+    page.slideNumber = -1;
+    fileSpec file;
+    if (FindContentFile(RDocument::kPlaceholderPage, &file)) {
+        page.file = file;
+        page.name = plat::baseName(file.path() ? file.path() : "");
+    }
+    return page;
+}
+
 } // namespace
 
 RDocument::RDocument(const fileSpec& projectFile, bool isNew)
@@ -37,6 +63,9 @@ RDocument::RDocument(const fileSpec& projectFile, bool isNew)
       snapshot_(std::make_unique<ProjectConfigFile>(projectFile, ProjectConfigFile::kEntryLimit,
                                                     false, true)),
       current_(working_.get()) {
+    // Made again for each document, so that a content folder found since
+    // is the one used.
+    placeholder_ = MakePlaceholder();
     // A new show takes the child's background colour, which is no change.
     double colour = 0;
     RDocumentServices* services = GetDocumentServices();
@@ -51,6 +80,23 @@ RDocument::RDocument(const fileSpec& projectFile, bool isNew)
 }
 
 RDocument::~RDocument() = default;
+
+bool RDocument::IsPictureFile(const std::string& path) {
+    if (!isPlainFile(path)) return false;
+    const uint32_t type = GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX));
+    return type != kContentNotImportable && (type == GetPictureFileType() || type == GetTemplateFileType());
+}
+
+bool RDocument::IsSoundFile(const std::string& path) {
+    return isPlainFile(path) &&
+           GetContentKindForFileType(GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX)), 0) ==
+               kContentSound;
+}
+
+std::string RDocument::EntryPath(const std::string& path) const {
+    if (!path.empty() && path[0] == '/') return path;
+    return plat::dirName(file_.path() ? file_.path() : "") + "/" + path;
+}
 
 void RDocument::SnapshotConfig() {
     *snapshot_ = *working_;
@@ -78,13 +124,14 @@ int32_t RDocument::LoadSlidesAsking(const MissingPictureQuestions& questions) {
     };
     std::vector<Missing> missing;
     current_->ForEachPage([&](const std::string& path, const SlideSettings& settings, int16_t n) {
-        const fileSpec file = ResolveEntry(path);
         highest = std::max(highest, n);
-        if (!exists(file)) {
+        // A file that is not a picture the page reader takes (a link, a
+        // folder, another kind of file) is asked about as a missing one.
+        if (!IsPictureFile(EntryPath(path))) {
             missing.push_back({n, plat::baseName(path), settings});
             return;
         }
-        slides_.push_back({file, n, settings, path});
+        slides_.push_back({ResolveEntry(path), n, settings, path});
     });
     std::stable_sort(slides_.begin(), slides_.end(),
                      [](const SlideEntry& a, const SlideEntry& b) { return a.number < b.number; });
@@ -104,7 +151,7 @@ int32_t RDocument::LoadSlidesAsking(const MissingPictureQuestions& questions) {
             const std::string chosen = questions.find();
             if (chosen.empty()) continue;
             const fileSpec file(chosen.c_str(), fileEncodingPOSIX);
-            if (exists(file) && (!questions.opens || questions.opens(file))) {
+            if (IsPictureFile(chosen) && (!questions.opens || questions.opens(file))) {
                 AddSlidePage(file, m.n, m.settings);
             } else {
                 current_->RemovePage(m.n);
@@ -213,11 +260,12 @@ int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folde
     if (int32_t code = SaveAs(file, false)) return code;
     for (SlideEntry& e : slides_) {
         if (e.number <= 0 || !e.file.path()) continue;
+        // Only a plain picture is copied, never what a link points at.
+        if (!IsPictureFile(e.file.path())) return kSaveFailed;
         const std::filesystem::path copy = FreeNameIn(folder.path(), e.file.path());
-        std::error_code error;
-        std::filesystem::copy_file(e.file.path(), copy, error);
-        if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
-        e.file = fileSpec(copy.c_str(), fileEncodingPOSIX);
+        const fileSpec target(copy.c_str(), fileEncodingPOSIX);
+        if (int32_t code = Paths::CopyItemIntoFolderOf(e.file.path(), target)) return code;
+        e.file = target;
         if (int32_t code = current_->SetPagePath(e.file, e.number, true)) return code;
         if (const char* stored = current_->GetEntryText(ProjectConfigFile::List::Pages, e.number)) {
             std::string path;
@@ -228,25 +276,41 @@ int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folde
     return Save(false);
 }
 
+namespace {
+
+// Sound entry 1 as the project holds it; false without one.
+bool FirstSound(const ProjectConfigFile& config, std::string* path, BackgroundSoundSettings* settings) {
+    bool found = false;
+    config.ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
+        if (n != 1 || found || p.empty()) return;
+        *path = p;
+        *settings = s;
+        found = true;
+    });
+    return found;
+}
+
+} // namespace
+
+bool RDocument::GetBackgroundSound(std::string* path, BackgroundSoundSettings* settings) const {
+    std::string stored;
+    BackgroundSoundSettings found;
+    const bool plain = FirstSound(*current_, &stored, &found) && IsSoundFile(EntryPath(stored));
+    if (path) *path = plain ? EntryPath(stored) : std::string();
+    if (settings && plain) *settings = found;
+    return plain;
+}
+
 int32_t RDocument::CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const {
     std::string path;
     BackgroundSoundSettings settings;
-    bool found = false;
-    current_->ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
-        if (n != 1 || found) return;
-        path = p;
-        settings = s;
-        found = true;
-    });
-    if (!found || path.empty()) return 0;
+    if (!FirstSound(*current_, &path, &settings)) return 0;
     if (!target || !folder.path()) return kNoTargetOrFolder;
-    const fileSpec sound = ResolveEntry(path);
-    const std::string full = sound.path() ? sound.path() : "";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(full, error)) return kSoundNotAFile;
-    const std::filesystem::path copy = FreeNameIn(folder.path(), full);
-    std::filesystem::copy_file(full, copy, error);
-    if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
+    const std::string sound = EntryPath(path);
+    if (!IsSoundFile(sound)) return kSoundNotAFile;
+    const std::filesystem::path copy = FreeNameIn(folder.path(), sound);
+    if (int32_t code = Paths::CopyItemIntoFolderOf(sound.c_str(), fileSpec(copy.c_str(), fileEncodingPOSIX)))
+        return code;
     return target->current_->SetBackgroundSound(copy.filename().string(), settings, 1);
 }
 
@@ -333,6 +397,13 @@ int32_t RDocument::RemoveSlide(int16_t number) {
     if (slides_.size() == before) return 1;
     if (selected_ == number) selected_ = 0;
     WritePages();
+    // The show keeps a selected slide while it has slides: the first.
+    if (selected_ == 0)
+        for (const SlideEntry& e : slides_)
+            if (e.number > 0) {
+                SelectSlide(e.number);
+                break;
+            }
     return 0;
 }
 
@@ -386,19 +457,36 @@ int16_t RDocument::GetHighestSlideNumber() {
     return HighestNumber();
 }
 
-std::optional<RSlidePage> RDocument::GetSlidePage(int16_t number) {
-    const int16_t highest = HighestNumber();
-    if (highest <= 0) return std::nullopt;
-    if (number == kFirstSlide) number = slides_.empty() ? 1 : slides_.front().number;
-    if (number == kLastSlide) number = highest;
-    if (number < 1 || number > highest) return std::nullopt;
-    RSlidePage page;
-    if (const SlideEntry* e = FindSlide(number)) {
-        page.slideNumber = number;
-        page.file = e->file;
-        page.name = plat::baseName(e->file.path() ? e->file.path() : "");
+RSlidePage RDocument::GetSlidePage(int16_t number) {
+    // The first and last slide in slide order; entries added from the
+    // easel have no place yet and answer nothing.
+    if (number == kFirstSlide || number == kLastSlide) {
+        const SlideEntry* found = nullptr;
+        for (const SlideEntry& e : slides_)
+            if (e.number > 0 && (!found || (number == kFirstSlide ? e.number < found->number
+                                                                   : e.number > found->number)))
+                found = &e;
+        number = found ? found->number : int16_t(-1);
     }
+    const SlideEntry* e = FindSlide(number);
+    if (!e) return placeholder_;
+    RSlidePage page;
+    page.slideNumber = number;
+    page.file = e->file;
+    page.name = plat::baseName(e->file.path() ? e->file.path() : "");
     return page;
+}
+
+const RDocument::SlideEntry* RDocument::GetAdjacentSlide(int16_t direction) const {
+    if (selected_ <= 0 || (direction != kNextSlide && direction != kPreviousSlide)) return nullptr;
+    const SlideEntry* found = nullptr;
+    for (const SlideEntry& e : slides_) {
+        if (e.number <= 0) continue;
+        if (direction == kNextSlide ? e.number > selected_ && (!found || e.number < found->number)
+                                    : e.number < selected_ && (!found || e.number > found->number))
+            found = &e;
+    }
+    return found;
 }
 
 int32_t RDocument::MoveSlide(int16_t from, int16_t to) {

@@ -21,6 +21,9 @@ namespace Pictorion {
 class RDocument : public REaselProject, public RSlideShowDocument {
   public:
     static constexpr int16_t kMaxSlides = 96;
+    // The program's content file of the placeholder page: a light-grey
+    // page that stands where no slide is.
+    static constexpr const char* kPlaceholderPage = "Data/graypage.dat";
 
     // The project file, read unless it is new (a non-new one without a
     // readable "BackgroundColor" throws the profile layer's code).
@@ -76,7 +79,8 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // The picture becomes slide `number` with the settings, in place of any
     // slide there: 0, or 1 for a number out of 1 to 96.
     int32_t AddSlidePage(const fileSpec& file, int16_t number, const SlideSettings& settings);
-    // Slide `number` and its entry go: 0, or 1 when there is none.
+    // Slide `number` and its entry go: 0, or 1 when there is none. When
+    // slides remain and none is selected any more, the first is.
     int32_t RemoveSlide(int16_t number);
     // The first number from 1 without a slide; 0 when all 96 are taken.
     int16_t FindFreeSlot() const;
@@ -91,6 +95,11 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // The selected slide's number, 0 for none.
     int16_t SelectedSlide() const { return selected_; }
     void SelectSlide(int16_t number);
+    static constexpr int16_t kNextSlide = -1, kPreviousSlide = -2;
+    // From the selected slide, the next slide up (kNextSlide) or the
+    // previous one down (kPreviousSlide), gaps passed over; none without
+    // slides, without a selection or at the end.
+    const SlideEntry* GetAdjacentSlide(int16_t direction) const;
     // The picture the paint zone opens from the builder.
     void SetEditedSlideFile(const fileSpec& file) { edited_ = std::make_unique<fileSpec>(file); }
 
@@ -98,7 +107,9 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     int16_t GetBackgroundColorIndex() const override;
     void SetBackgroundColor(int16_t index) override;
     int16_t GetHighestSlideNumber() override;
-    std::optional<RSlidePage> GetSlidePage(int16_t number) override;
+    RSlidePage GetSlidePage(int16_t number) override;
+    // The page that stands where no slide is (slide number -1).
+    const RSlidePage& PlaceholderPage() const { return placeholder_; }
     int32_t MoveSlide(int16_t from, int16_t to) override;
     void RenumberSlides(int16_t first, int16_t last, int16_t delta) override;
     int32_t RenumberSlide(int16_t oldNumber, int16_t newNumber) override;
@@ -121,7 +132,17 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // sound; 6 when the sound is no plain file; 9 without a target or a
     // folder.
     int32_t CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const;
+    // Sound entry 1 as a full path (a relative one lies beside the project)
+    // with its settings: true when there is one and it is a plain sound
+    // file (IsSoundFile), else false and an empty path.
+    bool GetBackgroundSound(std::string* path, BackgroundSoundSettings* settings) const;
     static constexpr int32_t kSoundNotAFile = 6, kNoTargetOrFolder = 9;
+    // What a page entry and the background sound may name: a plain file
+    // (never a link) of a picture type the page reader takes, or of a
+    // sound type the sound layer reads.
+    // `path` is absolute, as written (a file spec has its links resolved).
+    static bool IsPictureFile(const std::string& path);
+    static bool IsSoundFile(const std::string& path);
 
     ProjectConfigFile& GetConfig() { return *current_; }
     bool IsModified() const;
@@ -152,6 +173,8 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     void SnapshotConfig();
     // The file a page entry's stored path names.
     fileSpec ResolveEntry(const std::string& path) const;
+    // The same as a path, its links not resolved.
+    std::string EntryPath(const std::string& path) const;
     // The page list written again from the entries (numbered ones only).
     void WritePages();
     void SortSlides();
@@ -163,6 +186,7 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     int16_t selected_ = 0;
     std::vector<SlideEntry> slides_;
     std::unique_ptr<fileSpec> edited_;
+    RSlidePage placeholder_;
     std::unique_ptr<ProjectConfigFile> working_;
     std::unique_ptr<ProjectConfigFile> snapshot_;
     ProjectConfigFile* current_ = nullptr;

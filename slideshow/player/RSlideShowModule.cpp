@@ -162,15 +162,8 @@ void RSlideShowModule::Start(int16_t slideNumber) {
 void RSlideShowModule::StartBackgroundSound(RDocument& document) {
     std::string path;
     BackgroundSoundSettings settings;
-    document.GetConfig().ForEachBackgroundSound(
-        [&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
-            if (n == 1) {
-                path = p;
-                settings = s;
-            }
-        });
-    plat::FileStatus st;
-    if (path.empty() || plat::statPath(path, st) != 0 || !st.isFile) return;
+    // Only a plain sound file is played (a project may name any path).
+    if (!document.GetBackgroundSound(&path, &settings)) return;
     const fileSpec file(path.c_str(), fileEncodingPOSIX);
     // Placed at the middle of the canvas (a packed point, vertical high).
     const int32_t centre = int32_t(uint32_t(uint16_t((canvasRect_.top + canvasRect_.bottom) / 2))

@@ -190,6 +190,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the builder's sign did not come up", log);
     const Pixels empty = settled(dpy, window, kStrip, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "builder_empty.png").string());
+    // An empty card shows the placeholder page, light grey, the first and
+    // the last alike.
+    for (int n : {0, 11}) {
+        const Area picture{cardX(n) - 40, cardY(n) - 5, 50, 20};
+        size_t grey = 0;
+        const Pixels card = settled(dpy, window, picture, Clock::now() + kWait);
+        for (uint32_t c : card) {
+            bool near = true;
+            for (int shift : {0, 8, 16}) near = near && std::abs(int((c >> shift) & 0xFF) - 214) <= 8;
+            grey += near ? 1 : 0;
+        }
+        if (grey * 10 < card.size() * 9)
+            return fail("empty card " + std::to_string(n + 1) + " does not show the grey placeholder page", log);
+    }
 
     // Slide Show > Add a Picture… twice: the open dialog, Down to the
     // picture and Return.

@@ -106,8 +106,8 @@ class ArrangedShow : public SlideShowDocument {
     static std::string places(RDocument& document) {
         std::string out;
         for (int16_t n = 1; n <= document.GetHighestSlideNumber(); ++n) {
-            const auto page = document.GetSlidePage(n);
-            std::string name = page && page->HasPicture() ? page->name : "_";
+            const Pictorion::RSlidePage page = document.GetSlidePage(n);
+            std::string name = page.HasPicture() ? page.name : "_";
             if (name != "_") name = name.substr(0, name.find('.'));
             out += (out.empty() ? "" : " ") + name;
         }
@@ -146,7 +146,6 @@ TEST_F(ArrangedShow, SlidesAreRemovedRenumberedAndCompactedByNumber) {
     auto document = show({1, 2, 3, 4});
     document->SelectSlide(2);
     EXPECT_EQ(document->RemoveSlide(2), 0);
-    EXPECT_EQ(document->SelectedSlide(), 0) << "the removed slide was selected";
     EXPECT_EQ(document->RemoveSlide(2), 1) << "nothing there any more";
     EXPECT_EQ(places(*document), "1 _ 3 4");
     document->RenumberSlides(3, 4, -1);
@@ -179,18 +178,85 @@ TEST_F(ArrangedShow, FreePlacesAreFoundFromAPlaceAndWrapRound) {
     EXPECT_EQ(full->AddSlidePage(spec("p.dbx"), 97, Pictorion::SlideSettings{}), 1);
 }
 
-TEST_F(ArrangedShow, PagesAnswerForGapsAndTheFirstAndLastSlide) {
-    auto document = show({2, 5});
+TEST_F(ArrangedShow, APlaceWithoutASlideAnswersThePlaceholderPage) {
     using Pictorion::RSlideShowDocument;
-    EXPECT_EQ(document->GetSlidePage(RSlideShowDocument::kFirstSlide)->slideNumber, 2);
-    EXPECT_EQ(document->GetSlidePage(RSlideShowDocument::kLastSlide)->slideNumber, 5);
-    ASSERT_TRUE(document->GetSlidePage(3));
-    EXPECT_FALSE(document->GetSlidePage(3)->HasPicture()) << "a gap is the placeholder";
-    EXPECT_FALSE(document->GetSlidePage(6)) << "beyond the last slide";
-    EXPECT_FALSE(document->GetSlidePage(-5));
+    auto document = show({2, 5});
+    tree.write("added.dbx", "x");
+    // An entry added from the easel has no place until it is numbered.
+    ASSERT_EQ(document->AddPage(spec("added.dbx")), 0);
     RDocument empty(spec("empty.dbp"), true);
-    EXPECT_FALSE(empty.GetSlidePage(RSlideShowDocument::kFirstSlide));
-    EXPECT_FALSE(empty.GetSlidePage(1));
+    struct Case {
+        RDocument* show;
+        int16_t asked;
+        int16_t answered; // -1: the placeholder
+    };
+    const Case cases[] = {
+        {document.get(), RSlideShowDocument::kFirstSlide, 2},
+        {document.get(), RSlideShowDocument::kLastSlide, 5},
+        {document.get(), 5, 5},
+        {document.get(), -1, -1},
+        {document.get(), 3, -1},  // a gap
+        {document.get(), 6, -1},  // past the last slide
+        {document.get(), 97, -1},
+        {document.get(), -5, -1},
+        {&empty, RSlideShowDocument::kFirstSlide, -1},
+        {&empty, RSlideShowDocument::kLastSlide, -1},
+        {&empty, 1, -1},
+    };
+    for (const Case& c : cases) {
+        const Pictorion::RSlidePage page = c.show->GetSlidePage(c.asked);
+        EXPECT_EQ(page.slideNumber, c.answered) << c.asked;
+        EXPECT_EQ(page.HasPicture(), c.answered != -1) << c.asked;
+        if (c.answered == -1) {
+            // Every empty place answers the one placeholder page.
+            EXPECT_EQ(page.name, c.show->PlaceholderPage().name) << c.asked;
+            const char* own = c.show->PlaceholderPage().file.path();
+            EXPECT_STREQ(page.file.path() ? page.file.path() : "", own ? own : "") << c.asked;
+        } else {
+            EXPECT_EQ(std::string(page.file.path()), tree.path(std::to_string(c.answered) + ".dbx"));
+        }
+    }
+}
+
+TEST_F(ArrangedShow, TheAdjacentSlideIsTheNextOrPreviousThatExists) {
+    auto document = show({2, 5});
+    const auto adjacent = [&](int16_t direction) {
+        const RDocument::SlideEntry* e = document->GetAdjacentSlide(direction);
+        return e ? e->number : int16_t(0);
+    };
+    EXPECT_EQ(adjacent(RDocument::kNextSlide), 0) << "nothing selected";
+    struct Case {
+        int16_t selected, next, previous;
+    };
+    const Case cases[] = {{2, 5, 0}, {5, 0, 2}};
+    for (const Case& c : cases) {
+        document->SelectSlide(c.selected);
+        EXPECT_EQ(adjacent(RDocument::kNextSlide), c.next) << c.selected;
+        EXPECT_EQ(adjacent(RDocument::kPreviousSlide), c.previous) << c.selected;
+    }
+    RDocument empty(spec("empty.dbp"), true);
+    empty.SelectSlide(1);
+    EXPECT_EQ(empty.GetAdjacentSlide(RDocument::kNextSlide), nullptr) << "no slides";
+}
+
+TEST_F(ArrangedShow, RemovingTheSelectedSlideSelectsTheFirst) {
+    struct Case {
+        std::initializer_list<int16_t> numbers;
+        int16_t selected, removed, after;
+    };
+    const Case cases[] = {
+        {{2, 4, 7}, 4, 4, 2},
+        {{2, 4, 7}, 2, 2, 4},
+        // Another slide removed: the selection stays.
+        {{2, 4, 7}, 7, 4, 7},
+        {{3}, 3, 3, 0},
+    };
+    for (const Case& c : cases) {
+        auto document = show(c.numbers);
+        document->SelectSlide(c.selected);
+        ASSERT_EQ(document->RemoveSlide(c.removed), 0);
+        EXPECT_EQ(document->SelectedSlide(), c.after) << c.selected << " " << c.removed;
+    }
 }
 
 TEST_F(ArrangedShow, AnEarlierCopyOfTheProjectBringsItsSlidesBack) {
@@ -215,7 +281,7 @@ TEST_F(ArrangedShow, SlidesAddedFromTheEaselTakeTheNextPlaces) {
     auto document = show({1, 4});
     tree.write("new.dbx", "x");
     ASSERT_EQ(document->AddPage(spec("new.dbx")), 0);
-    EXPECT_FALSE(document->GetSlidePage(5)) << "no place before it is numbered";
+    EXPECT_FALSE(document->GetSlidePage(5).HasPicture()) << "no place before it is numbered";
     document->NumberAddedSlides();
     EXPECT_EQ(places(*document), "1 _ _ 4 new");
     EXPECT_TRUE(document->IsModified());
@@ -424,4 +490,118 @@ TEST_F(SlideShowDocument, ASlideWrittenAgainKeepsItsRelativePath) {
     ASSERT_NE(again.FindSlide(1), nullptr);
     EXPECT_FLOAT_EQ(again.FindSlide(1)->settings.interval, 12.0f);
     EXPECT_EQ(std::string(again.FindSlide(1)->file.path()), tree.path("out/sun.dbx"));
+}
+
+// ---- what a shared project may name ----
+
+// A project names its pictures and its sound by path; only a plain file of
+// the right kind is read or copied, never what a link points at.
+class NamedFiles : public SlideShowDocument {
+  protected:
+    void SetUp() override {
+        SlideShowDocument::SetUp();
+        tree.folder("out");
+        tree.folder("folder.dbx");
+        tree.write("secret.dbx", "private picture");
+        std::filesystem::create_symlink(tree.path("secret.dbx"), tree.path("link.dbx"));
+        tree.write("notes.txt", "not a picture");
+        tree.write("sun.dbx", "sun");
+        tree.write("secret.aiff", "private sound");
+        std::filesystem::create_symlink(tree.path("secret.aiff"), tree.path("tune.aiff"));
+    }
+    // A shared project whose slide 1 is sun.dbx and slide 2 the named file,
+    // both named beside it.
+    fileSpec project(const std::string& second) {
+        const std::string name = "show" + std::to_string(++projects) + ".dbp";
+        return write(name, "[Pages]\rPage_highnumber=2\rPage1=sun.dbx\rPage2=" + second +
+                               "\r[SlideShow]\rBackgroundColor=0\r");
+    }
+    int projects = 0;
+};
+
+TEST_F(NamedFiles, OnlyAPlainPictureIsReadAsASlideTheOthersAreAskedAbout) {
+    const std::pair<const char*, bool> cases[] = {
+        {"sun.dbx", true}, {"link.dbx", false}, {"notes.txt", false}, {"folder.dbx", false}};
+    for (const auto& [second, read] : cases) {
+        RDocument document(project(second), false);
+        std::vector<std::string> asked;
+        RDocument::MissingPictureQuestions questions;
+        questions.ask = [&](const std::string& name, int16_t) {
+            asked.push_back(name);
+            return RDocument::kRemoveMissing;
+        };
+        ASSERT_EQ(document.LoadSlidesAsking(questions), 0) << second;
+        EXPECT_EQ(document.FindSlide(2) != nullptr, read) << second;
+        EXPECT_EQ(asked, read ? std::vector<std::string>{} : std::vector<std::string>{second});
+        EXPECT_TRUE(document.FindSlide(1)) << second;
+    }
+    // A link chosen in the open dialog does not open either.
+    RDocument document(project("notes.txt"), false);
+    int told = 0;
+    RDocument::MissingPictureQuestions questions;
+    questions.ask = [](const std::string&, int16_t) { return RDocument::kFindMissing; };
+    questions.find = [&] { return tree.path("link.dbx"); };
+    questions.cantOpen = [&](const std::string&) { ++told; };
+    ASSERT_EQ(document.LoadSlidesAsking(questions), 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(document.FindSlide(2));
+}
+
+TEST_F(NamedFiles, TheExportCopiesNothingThroughALink) {
+    // Loaded without anyone to ask, the link's slide goes.
+    RDocument shared(project("link.dbx"), false);
+    ASSERT_EQ(shared.ExportProjectInto(spec("out/Trip.dbp"), spec("out")), 0);
+    EXPECT_EQ(read("out/sun.dbx"), "sun");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("out/link.dbx")));
+    EXPECT_EQ(read("out/Trip.dbp").find("link.dbx"), std::string::npos);
+
+    // A picture that became a link after it was read is refused, not copied.
+    tree.write("swapped.dbx", "mine");
+    RDocument document(spec("direct.dbp"), true);
+    ASSERT_EQ(document.AddSlidePage(spec("swapped.dbx"), 1, Pictorion::SlideSettings{}), 0);
+    std::filesystem::remove(tree.path("swapped.dbx"));
+    std::filesystem::create_symlink(tree.path("secret.dbx"), tree.path("swapped.dbx"));
+    EXPECT_NE(document.SaveWithPagesInto(spec("out/Direct.dbp"), spec("out")), 0);
+    EXPECT_FALSE(std::filesystem::exists(tree.path("out/swapped.dbx")));
+
+    // The background sound: a link, or a file that is no sound, is refused.
+    RDocument target(spec("out/t.dbp"), true);
+    for (const char* sound : {"tune.aiff", "notes.txt"}) {
+        ASSERT_EQ(document.GetConfig().SetBackgroundSound(tree.path(sound), {}, 1), 0);
+        EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), RDocument::kSoundNotAFile) << sound;
+        EXPECT_FALSE(std::filesystem::exists(tree.path(std::string("out/") + sound))) << sound;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path("out")))
+        EXPECT_FALSE(std::filesystem::is_symlink(entry.symlink_status())) << entry.path();
+}
+
+TEST_F(NamedFiles, TheBackgroundSoundIsPlayedOnlyFromAPlainSoundFile) {
+    tree.write("song.aiff", "la");
+    RDocument document(spec("show.dbp"), true);
+    std::string path = "left over";
+    EXPECT_FALSE(document.GetBackgroundSound(&path, nullptr)) << "no sound";
+    EXPECT_EQ(path, "");
+    struct Case {
+        std::string stored;
+        std::string played; // empty: refused
+    };
+    const Case cases[] = {
+        {"song.aiff", tree.path("song.aiff")}, // beside the project
+        {tree.path("song.aiff"), tree.path("song.aiff")},
+        {"tune.aiff", ""}, // a link
+        {"notes.txt", ""},
+        {"folder.dbx", ""},
+        {"gone.aiff", ""},
+    };
+    for (const Case& c : cases) {
+        Pictorion::BackgroundSoundSettings once;
+        once.looped = 0;
+        ASSERT_EQ(document.GetConfig().SetBackgroundSound(c.stored, once, 1), 0);
+        Pictorion::BackgroundSoundSettings settings;
+        EXPECT_EQ(document.GetBackgroundSound(&path, &settings), !c.played.empty()) << c.stored;
+        EXPECT_EQ(path, c.played) << c.stored;
+        if (!c.played.empty()) {
+            EXPECT_EQ(settings.looped, 0) << c.stored;
+        }
+    }
 }
