@@ -248,6 +248,10 @@ class SlideTransition : public TextDialogTest {
     std::unique_ptr<RTransDialogue> open(int16_t effect, int16_t sound) {
         slide.transitionEffect = effect;
         slide.transitionSound = sound;
+        // The builder's archive, with the sound row's names, is open below.
+        if (!kit.open.count("Picker")) {
+            EXPECT_EQ(0, kit.OpenContentFile("Picker", 0));
+        }
         auto dialog = std::make_unique<RTransDialogue>(&owner, kReply);
         EXPECT_EQ(0, dialog->Open(&slide, 3));
         return dialog;
@@ -356,6 +360,20 @@ TEST_F(SlideTransition, PreviewPlaysTheChoiceThroughTheProgramsPreviewer) {
         }
     RTransDialogue::SetPreviewer(std::move(before));
     EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{31, 31}}), previews);
+}
+
+// The sound row has a button for each name of the builder's list: without
+// the list there is none to pick.
+TEST_F(SlideTransition, TheSoundRowIsAsLongAsTheSoundNamesList) {
+    slide.transitionEffect = slide.transitionSound = 4;
+    {
+        RTransDialogue dialog(&owner, kReply);
+        ASSERT_EQ(0, dialog.Open(&slide, 3));
+        EXPECT_EQ(0, dialog.SoundRowCount());
+        dialog.SelectSound(1);
+        EXPECT_EQ(4, dialog.Sound());
+    }
+    EXPECT_EQ(32, open(4, 4)->SoundRowCount());
 }
 
 // A surprise is drawn for the effect and again for the sound; a chosen
