@@ -4,6 +4,8 @@
 #include "shell/dialogs/RDlgToggle.h"
 #include "shell/dialogs/RTransDialogue.h"
 
+#include "documents/undo/SlideShowUndoRecords.h"
+#include "documents/undo/UndoRecord.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "platform/core/Log.h"
 #include "slideshow/builder/RPicker.h"
@@ -21,8 +23,8 @@ constexpr uint32_t kTimingReply = 1420;
 constexpr uint32_t kToggleReply = 1422;
 constexpr uint32_t kTransitionReply = 1418;
 // The timing's and the transition's undo steps; the switches make none.
-constexpr uint32_t kTimingAction = 0x70445552;     // 'pDUR'
-constexpr uint32_t kTransitionAction = 0x70545241; // 'pTRA'
+constexpr uint32_t kTimingAction = kSlideDurationAction;
+constexpr uint32_t kTransitionAction = kSlideTransitionAction;
 
 // The one dialog open over the builder, and what its answer goes to.
 class SlideDialogs final : public CListener {
@@ -65,77 +67,114 @@ class SlideDialogs final : public CListener {
         if (!dialog_ || message.data != dialog_.get()) return;
         std::unique_ptr<RDlgBase> dialog = std::move(dialog_);
         RPicker* builder = RPicker::Current();
-        RDocument* document = builder ? builder->Document() : nullptr;
-        if (dialog->Result() != kDlgOK || !document) {
+        if (dialog->Result() != kDlgOK || !builder || !builder->Document()) {
             plat::logf(plat::LogLevel::Info, "builder: slide dialog closed, nothing changed");
             return;
         }
-        std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
-        uint32_t action = 0;
+        SlideDialogAnswer answer;
         if (auto* timing = dynamic_cast<RDlgTiming*>(dialog.get())) {
-            action = kTimingAction;
-            change(*document, timing->ApplyToAll(), [&](SlideSettings& s) {
-                s.interval = timing->Interval();
-                s.advanceFlag = timing->AdvanceMode();
-            });
+            answer.kind = SlideDialogAnswer::Kind::Timing;
+            answer.all = timing->ApplyToAll();
+            answer.chosen.interval = timing->Interval();
+            answer.chosen.advanceFlag = timing->AdvanceMode();
             plat::logf(plat::LogLevel::Info, "builder: timing %.1f s, advance %d%s",
                        double(timing->Interval()), int(timing->AdvanceMode()),
-                       timing->ApplyToAll() ? " for every slide" : "");
+                       answer.all ? " for every slide" : "");
         } else if (auto* transition = dynamic_cast<RTransDialogue*>(dialog.get())) {
-            action = kTransitionAction;
-            change(
-                *document, transition->ApplyToAll(),
-                [&](SlideSettings& s) {
-                    s.transitionEffect = transition->Effect();
-                    s.transitionSound = transition->Sound();
-                },
-                true);
+            answer.kind = SlideDialogAnswer::Kind::Transition;
+            answer.all = transition->ApplyToAll();
+            answer.chosen.transitionEffect = transition->Effect();
+            answer.chosen.transitionSound = transition->Sound();
             plat::logf(plat::LogLevel::Info, "builder: transition %d, sound %d%s",
                        int(transition->Effect()), int(transition->Sound()),
-                       transition->ApplyToAll() ? " for every slide" : "");
+                       answer.all ? " for every slide" : "");
         } else if (auto* toggle = dynamic_cast<RDlgToggle*>(dialog.get())) {
-            change(*document, toggle->ApplyToAll(), [&](SlideSettings& s) {
-                s.flagA = toggle->PlaySounds() ? 1 : 0;
-                s.flagB = toggle->ReadAloud() ? 1 : 0;
-            });
+            answer.kind = SlideDialogAnswer::Kind::Options;
+            answer.all = toggle->ApplyToAll();
+            answer.chosen.flagA = toggle->PlaySounds() ? 1 : 0;
+            answer.chosen.flagB = toggle->ReadAloud() ? 1 : 0;
             plat::logf(plat::LogLevel::Info, "builder: sounds %d, read aloud %d%s",
                        int(toggle->PlaySounds()), int(toggle->ReadAloud()),
-                       toggle->ApplyToAll() ? " for every slide" : "");
+                       answer.all ? " for every slide" : "");
         }
         dialog.reset();
-        builder->SlidesChanged(action, std::move(before));
+        ApplySlideDialogAnswer(*builder, number_, answer);
     }
 
     void Close() { dialog_.reset(); }
 
   private:
-    // The slide the dialog was opened for, or every slide, takes the change;
-    // for every slide, the new slides take it too (a transition for all
-    // marks them customised).
-    template <class Change>
-    void change(RDocument& document, bool all, Change&& apply, bool transition = false) {
-        if (all) {
-            SlideSettings defaults = RPicker::NewSlideDefaults();
-            apply(defaults);
-            RPicker::SetNewSlideDefaults(defaults,
-                                         transition || RPicker::NewSlideDefaultsCustomised());
-        }
-        std::vector<int16_t> numbers;
-        for (const RDocument::SlideEntry& e : document.Slides())
-            if (e.number > 0 && (all || e.number == number_)) numbers.push_back(e.number);
-        for (int16_t n : numbers) {
-            const RDocument::SlideEntry* slide = document.FindSlide(n);
-            if (!slide) continue;
-            SlideSettings settings = slide->settings;
-            apply(settings);
-            const fileSpec file = slide->file;
-            document.AddSlidePage(file, n, settings);
-        }
-    }
-
     std::unique_ptr<RDlgBase> dialog_;
     int16_t number_ = 0;
 };
+
+// The chosen values of the answer's kind put into a slide's settings.
+void takeChosen(const SlideDialogAnswer& answer, SlideSettings& settings) {
+    const SlideSettings& chosen = answer.chosen;
+    switch (answer.kind) {
+    case SlideDialogAnswer::Kind::Timing:
+        settings.interval = chosen.interval;
+        settings.advanceFlag = chosen.advanceFlag;
+        break;
+    case SlideDialogAnswer::Kind::Transition:
+        settings.transitionEffect = chosen.transitionEffect;
+        settings.transitionSound = chosen.transitionSound;
+        break;
+    case SlideDialogAnswer::Kind::Options:
+        settings.flagA = chosen.flagA;
+        settings.flagB = chosen.flagB;
+        break;
+    }
+}
+
+// One undo step holding every slide's time or transition as it is now,
+// from the lowest slide up; none for the switches.
+std::unique_ptr<UndoRecord> stepBefore(const RDocument& document, SlideDialogAnswer::Kind kind) {
+    if (kind == SlideDialogAnswer::Kind::Options) return nullptr;
+    const bool timing = kind == SlideDialogAnswer::Kind::Timing;
+    auto step = std::make_unique<CompositeUndoRecord>();
+    step->SetActionName(timing ? kTimingAction : kTransitionAction);
+    for (const RDocument::SlideEntry& e : document.Slides()) {
+        if (e.number <= 0) continue;
+        const SlideSettings& s = e.settings;
+        if (timing)
+            step->AddRecord(std::make_unique<DurationToNextSlideUndoRecord>(s.interval, s.advanceFlag, e.number));
+        else
+            step->AddRecord(
+                std::make_unique<TransitionSlideUndoRecord>(s.transitionEffect, s.transitionSound, e.number));
+    }
+    return step;
+}
+
+} // namespace
+
+void ApplySlideDialogAnswer(RPicker& builder, int16_t number, const SlideDialogAnswer& answer) {
+    RDocument* document = builder.Document();
+    if (!document) return;
+    std::unique_ptr<UndoRecord> step = stepBefore(*document, answer.kind);
+    if (answer.all) {
+        // The new slides take it too; a transition for all marks them
+        // customised (the show's first slide then keeps it).
+        SlideSettings defaults = RPicker::NewSlideDefaults();
+        takeChosen(answer, defaults);
+        RPicker::SetNewSlideDefaults(defaults, answer.kind == SlideDialogAnswer::Kind::Transition ||
+                                                   RPicker::NewSlideDefaultsCustomised());
+    }
+    std::vector<int16_t> numbers;
+    for (const RDocument::SlideEntry& e : document->Slides())
+        if (e.number > 0 && (answer.all || e.number == number)) numbers.push_back(e.number);
+    for (int16_t n : numbers) {
+        const RDocument::SlideEntry* slide = document->FindSlide(n);
+        if (!slide) continue;
+        SlideSettings settings = slide->settings;
+        takeChosen(answer, settings);
+        const fileSpec file = slide->file;
+        document->AddSlidePage(file, n, settings);
+    }
+    builder.PushSlidesStep(std::move(step));
+}
+
+namespace {
 
 std::unique_ptr<SlideDialogs> gDialogs;
 RPicker::SlideDialogOpener gBefore;

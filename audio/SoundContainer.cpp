@@ -52,7 +52,8 @@ std::vector<uint8_t> makePcmSoundContainer(const std::vector<int16_t>& samples, 
 
 int32_t decodeSoundContainer(std::span<const uint8_t> block, DecodedSound& out) {
     out = DecodedSound{};
-    std::unique_ptr<waveObj, void (*)(waveObj*)> reader(waveObjReadBlock(block), waveObjRelease);
+    std::unique_ptr<waveObj, void (*)(waveObj*)> reader(waveObjReadBlockStandard(block),
+                                                        waveObjRelease);
     if (!reader) return audioLastError();
     if (reader->frames > kMaxSoundFrames) return waveErrFormat;
     const size_t channels = size_t(reader->channels);

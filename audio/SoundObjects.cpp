@@ -30,6 +30,16 @@ int32_t noted(int32_t code) {
     return code;
 }
 
+// A sound container begins with 'QRVK', a big-endian length of at least 4
+// and 'WAVE'.
+bool hasContainerHead(const uint8_t* bytes, uint32_t size) {
+    auto word = [&](int at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    };
+    return size >= 12 && word(0) == 0x5152564B && word(4) >= 4 && word(8) == 0x57415645;
+}
+
 // The object locked for one call, its result noted, unlocked again.
 template <class F> int32_t locked(audioObj* object, F&& f) {
     if (object->Lock(-1) != 0) return audioLastError();
@@ -116,10 +126,11 @@ audioObject* SoundObjects::make(std::vector<uint8_t> container, int origin, uint
 
 audioObject* SoundObjects::newFromMemory(memObject* container, int16_t mode,
                                          const int32_t* position) {
-    if (!container) return noted(audioCodeNotContainer), nullptr;
     const uint32_t size = memGetHandleSize(container);
     const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(container));
-    if (!bytes || size < 12) return noted(audioCodeNotContainer), nullptr;
+    // A handle that cannot be dereferenced: the memory layer's reason.
+    if (!bytes) return noted(memGetLastError() ? memGetLastError() : memErrBadHandle), nullptr;
+    if (!hasContainerHead(bytes, size)) return noted(audioCodeNotContainer), nullptr;
     // The object plays from its own copy: the caller may free the block as
     // soon as it has let go of the object.
     return make(std::vector<uint8_t>(bytes, bytes + size), audioGraphObj::kFromMemory, 0, 0, mode,
@@ -135,6 +146,7 @@ audioObject* SoundObjects::newFromResource(resObject resource, int32_t buffering
     uint32_t count = size;
     if (int32_t e = resReadPartial(resource, bytes.data(), &count, 0); e != 0 || count != size)
         return noted(e ? e : audioCodeNotContainer), nullptr;
+    if (!hasContainerHead(bytes.data(), size)) return noted(audioCodeNotContainer), nullptr;
     return make(std::move(bytes), audioGraphObj::kFromResource, 0, buffering, mode, position);
 }
 
@@ -174,8 +186,9 @@ int32_t SoundObjects::setPosition(audioObject* sound, uint32_t milliseconds) {
         if (s->paused) return audioCodePaused;
         if (s->playing) return audioCodePlaying;
         const int32_t result = s->SetPositionMs(int32_t(milliseconds));
-        // A move arms the loop again.
-        if (result == 0) return s->ApplyLoop();
+        // Back at the start the loop is armed again (a released one too);
+        // any other move leaves it as it is.
+        if (result == 0 && milliseconds == 0) return s->ApplyLoop();
         return result;
     });
 }
@@ -205,8 +218,8 @@ int32_t SoundObjects::close(audioObject* sound) {
     if (!s) return audioCodeNotSoundObject;
     return locked(s, [&] {
         if (!s->open) return audioCodeNotOpen;
-        // A sound that still plays is stopped first: its owner lets go.
-        s->Stop();
+        if (s->paused) return audioCodePaused;
+        if (s->playing) return audioCodePlaying;
         return s->Close();
     });
 }
@@ -238,7 +251,7 @@ int32_t SoundObjects::pause(audioObject* sound) {
     audioObj* s = live(sound);
     if (!s) return audioCodeNotSoundObject;
     return locked(s, [&] {
-        if (!s->playing) return audioErrNotPlaying;
+        if (!s->playing) return audioCodeNotPlaying;
         return s->Pause();
     });
 }
@@ -247,7 +260,7 @@ int32_t SoundObjects::resume(audioObject* sound) {
     audioObj* s = live(sound);
     if (!s) return audioCodeNotSoundObject;
     return locked(s, [&] {
-        if (!s->paused) return audioErrNotPlaying;
+        if (!s->paused) return audioCodeNotPaused;
         return s->Resume();
     });
 }
@@ -255,7 +268,10 @@ int32_t SoundObjects::resume(audioObject* sound) {
 int32_t SoundObjects::releaseLoop(audioObject* sound) {
     audioObj* s = live(sound);
     if (!s) return audioCodeNotSoundObject;
-    return locked(s, [&] { return s->ReleaseLoop(); });
+    return locked(s, [&] {
+        if (!s->open) return audioCodeNotOpen;
+        return s->ReleaseLoop();
+    });
 }
 
 int32_t SoundObjects::setPitch(audioObject* sound, int32_t pitch16_16) {
@@ -281,7 +297,17 @@ int32_t SoundObjects::setPositionToMarker(audioObject* sound, const char* name, 
 
 uint32_t SoundObjects::duration(audioObject* sound) {
     audioObj* s = live(sound);
-    return s ? s->duration : 0;
+    if (!s) return audioNoTime;
+    noted(0);
+    return s->duration;
+}
+
+uint32_t SoundObjects::position(audioObject* sound) {
+    audioObj* s = live(sound);
+    if (!s) return audioNoTime;
+    const uint32_t at = s->GetPositionMs();
+    noted(at == audioNoTime ? audioCodeEngineFailed : 0);
+    return at;
 }
 
 void SoundObjects::setVolume(audioObject* sound, int32_t volume16_16) {
@@ -293,6 +319,8 @@ void SoundObjects::setVolume(audioObject* sound, int32_t volume16_16) {
 audioPlayer* SoundObjects::getPlayer(audioObject* sound) {
     audioObj* s = live(sound);
     if (!s) return nullptr;
+    if (!s->open) return noted(audioCodeNotOpen), nullptr;
+    noted(0);
     return reinterpret_cast<audioPlayer*>(s->GetPlayer());
 }
 
@@ -338,15 +366,39 @@ const char* SoundObjects::deviceHogName() {
     return hogName_.c_str();
 }
 
-void SoundObjects::setActive(bool active) {
-    if (active == active_) return;
-    active_ = active;
+void SoundObjects::switchOff() {
     for (audioObj* s = head_; s; s = s->next) {
         if (s->tag != audioObj::kTag) continue; // waiting for its deleter
-        if (s->Lock(active ? -1 : kSwitchLockTimeout) != 0) continue;
-        s->SetEnabled(active);
+        if (s->Lock(kSwitchLockTimeout) != 0) continue;
+        s->SetEnabled(false);
         s->Unlock();
     }
+    active_ = false;
+}
+
+int32_t SoundObjects::setActive(bool active) {
+    // A switch asked for while one runs (from a sound's notice) does nothing.
+    if (switching_ || active == active_) return 0;
+    switching_ = true;
+    int32_t result = 0;
+    if (!active) {
+        switchOff();
+    } else {
+        for (audioObj* s = head_; s && result == 0; s = s->next) {
+            if (s->tag != audioObj::kTag) continue;
+            if (s->Lock(-1) != 0) {
+                result = audioLastError();
+                break;
+            }
+            result = s->SetEnabled(true);
+            s->Unlock();
+        }
+        // One that cannot come on: all go off again, and sound stays off.
+        if (result != 0) switchOff();
+        else active_ = true;
+    }
+    switching_ = false;
+    return result;
 }
 
 } // namespace audiolayer

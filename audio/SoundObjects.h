@@ -48,6 +48,7 @@ class SoundObjects final : public AudioObjectServices {
     int32_t resume(audioObject* sound) override;
     int32_t releaseLoop(audioObject* sound) override;
     uint32_t duration(audioObject* sound) override;
+    uint32_t position(audioObject* sound) override;
     int32_t playerSetPanRatio(audioPlayer* player, int32_t panWord) override;
     int32_t playerGlideTo(audioPlayer* player, const int32_t* target) override;
     int32_t playerSetSpatialMode(audioPlayer* player, int32_t mode) override;
@@ -57,8 +58,12 @@ class SoundObjects final : public AudioObjectServices {
     const char* deviceHogName() override;
 
     // Switches every object's output off (false) or on again: playing
-    // sounds wait where they got to and play on.
-    void setActive(bool active);
+    // sounds wait where they got to and play on. Switching on stops at the
+    // first object that fails, and then every object is switched off again
+    // and the failure answered. A switch to the state there is, or one
+    // asked for while a switch runs, does nothing and answers 0.
+    int32_t setActive(bool active);
+    bool active() const { return active_; }
     // Live objects, those waiting to be deleted included.
     size_t liveCount() const { return live_.size(); }
     // The pitch factor last set (16.16).
@@ -82,8 +87,11 @@ class SoundObjects final : public AudioObjectServices {
     plat::AudioDevice& device_;
     audioObj* head_ = nullptr; // newest first
     std::set<const audioObj*> live_;
+    void switchOff();
+
     std::string hogName_;
     bool active_ = true;
+    bool switching_ = false;
 };
 
 } // namespace audiolayer

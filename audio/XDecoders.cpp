@@ -25,15 +25,34 @@ pcmXDec* makePcm(std::span<const uint8_t> container, size_t samplesAt, const pcm
     return new (std::nothrow) pcmXDec(container, samplesAt, format);
 }
 
-// The registry, with linear PCM and IMA ADPCM in it from the start.
+audioDecoderEntry* push(audioDecoderEntry*& first, uint16_t encoding, audioDecoderFactory factory) {
+    auto* entry = new (std::nothrow) audioDecoderEntry;
+    if (!entry) return nullptr;
+    entry->factory = factory;
+    entry->encoding = encoding;
+    entry->next = first;
+    if (first) first->previous = entry;
+    first = entry;
+    return entry;
+}
+
+// The registry, newest first. A process starts with linear PCM and IMA
+// ADPCM in it, so that the tools and checks that read containers without
+// the sound layer find them; the layer's shutdown empties it.
 audioDecoderEntry*& head() {
-    static audioDecoderEntry pcm{0x58446563, nullptr, nullptr, makePcm, 0};
-    static audioDecoderEntry adpcm{0x58446563, &pcm, nullptr, adpcmXDec::make, 1};
     static audioDecoderEntry* first = [] {
-        pcm.previous = &adpcm;
-        return &adpcm;
+        audioDecoderEntry* list = nullptr;
+        push(list, 0, makePcm);
+        push(list, 1, adpcmXDec::make);
+        return list;
     }();
     return first;
+}
+
+bool registered(audioDecoderFactory factory) {
+    for (audioDecoderEntry* e = head(); e; e = e->next)
+        if (e->factory == factory) return true;
+    return false;
 }
 
 // The IMA ADPCM difference for step index i and code n: s / 8, plus s for
@@ -134,17 +153,20 @@ int32_t pcmXDec::Decode(int16_t* destination, int32_t count, int32_t first) {
 }
 
 audioDecoderEntry* audioRegisterDecoder(uint16_t encoding, audioDecoderFactory factory) {
-    auto* entry = new (std::nothrow) audioDecoderEntry;
-    if (!entry) {
-        audioNoteError(2);
-        return nullptr;
-    }
-    entry->factory = factory;
-    entry->encoding = encoding;
-    entry->next = head();
-    if (head()) head()->previous = entry;
-    head() = entry;
+    audioDecoderEntry* entry = push(head(), encoding, factory);
+    if (!entry) audioNoteError(2);
     return entry;
+}
+
+int32_t audioRegisterStandardDecoders() {
+    if (!registered(makePcm) && !audioRegisterDecoder(0, makePcm)) return 2;
+    if (!registered(adpcmXDec::make) && !audioRegisterDecoder(1, adpcmXDec::make)) return 2;
+    return 0;
+}
+
+void audioRemoveAllDecoders() {
+    while (head())
+        audioUnregisterDecoder(head());
 }
 
 int32_t audioUnregisterDecoder(audioDecoderEntry* entry) {
@@ -160,6 +182,13 @@ pcmXDec* audioMakeDecoder(uint16_t encoding, std::span<const uint8_t> container,
                           const pcmXDecFormat& format) {
     for (audioDecoderEntry* e = head(); e; e = e->next)
         if (e->encoding == encoding && e->factory) return e->factory(container, samplesAt, format);
+    return nullptr;
+}
+
+pcmXDec* audioMakeStandardDecoder(uint16_t encoding, std::span<const uint8_t> container,
+                                  size_t samplesAt, const pcmXDecFormat& format) {
+    if (encoding == 0) return makePcm(container, samplesAt, format);
+    if (encoding == 1) return adpcmXDec::make(container, samplesAt, format);
     return nullptr;
 }
 

@@ -2,8 +2,7 @@
 // The registry of sample decoders by encoding number, and the least PCM
 // decoder that others derive from. A decoder reads the sound container it
 // was made for: the 'Data' chunk's sample header and the sample bytes after
-// it. The newest factory registered for an encoding wins; encoding 0
-// (big-endian linear PCM) is there from the start.
+// it. The newest factory registered for an encoding wins.
 
 #include <cstdint>
 #include <span>
@@ -119,6 +118,17 @@ struct audioDecoderEntry;
 audioDecoderEntry* audioRegisterDecoder(uint16_t encoding, audioDecoderFactory factory);
 // 0, or 10751 for null.
 int32_t audioUnregisterDecoder(audioDecoderEntry* entry);
+// Linear PCM (encoding 0) and IMA ADPCM (1), each unless its factory is
+// registered already (the sound layer's start): 0, or 2 without memory.
+// A process begins with both registered.
+int32_t audioRegisterStandardDecoders();
+// Empties the registry (the sound layer's shutdown): no container can be
+// read until the standard decoders are registered again.
+void audioRemoveAllDecoders();
 // A decoder from the newest factory for the encoding; null when none.
 pcmXDec* audioMakeDecoder(uint16_t encoding, std::span<const uint8_t> container, size_t samplesAt,
                           const pcmXDecFormat& format);
+// A linear PCM (0) or IMA ADPCM (1) decoder, registered or not; null for
+// any other encoding.
+pcmXDec* audioMakeStandardDecoder(uint16_t encoding, std::span<const uint8_t> container,
+                                  size_t samplesAt, const pcmXDecFormat& format);

@@ -3,6 +3,7 @@
 #include "audio/SoundExport.h"
 #include "audio/QVWaveInDevice.h"
 #include "audio/SoundObjects.h"
+#include "audio/XDecoders.h"
 #include "audio/engine/AUDeviceMonitors.h"
 #include "audio/engine/TSYUnits.h"
 #include "audio/players/QVPlayerGraphs.h"
@@ -89,8 +90,12 @@ int32_t audioLayerStartup() {
 int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
     Layer& l = layer();
     if (l.objects) return setError(0);
-    if (!device) return setError(audioErrNoDevice);
-    if (OSStatus s = RegisterComponentBundles()) return setError(s);
+    // The engine that cannot start: 10701 when it said 4 (the output is
+    // another's), else 10759.
+    if (!device) return setError(audioCodeStartFailed);
+    if (OSStatus s = RegisterComponentBundles())
+        return setError(s == 4 ? audioCodeDeviceHogged : audioCodeStartFailed);
+    audioRegisterStandardDecoders();
     l.device = std::move(device);
     l.hub = std::make_unique<plat::AudioOutputHub>(*l.device);
     // The engine's default outputs play as clients of the hub.
@@ -117,6 +122,8 @@ void audioLayerShutdown() {
     // Every player is given back: the pools close their roots while the
     // output is still there.
     QVPlayerFactory::DestroyPools();
+    // No container is read until the layer starts again.
+    audioRemoveAllDecoders();
     CAAutoRemovableObject::Terminate();
     plat::setDefaultOutputDevice(nullptr);
     l.hub.reset();
@@ -133,8 +140,7 @@ bool audioLayerRunning() {
 }
 
 int32_t audioSetActive(bool active) {
-    if (layer().objects) layer().objects->setActive(active);
-    return setError(0);
+    return setError(layer().objects ? layer().objects->setActive(active) : 0);
 }
 
 void audioNoteError(int32_t code) { setError(code); }
@@ -186,8 +192,10 @@ void audioShutdown() {
 int32_t audioEnable(int16_t on) {
     if (on) {
         if (!audioOutputDeviceExists()) return setError(audioErrNoDevice);
-        // Held by another program that has a name; a device that is busy
-        // otherwise is the sound objects' and the driver's alert's matter.
+        // Held by another program that has a name. A device that is busy
+        // with no holder known failed to open here (SDL tells nothing
+        // more): that is no other program's hold, and the sound objects'
+        // and the driver's alert's matter.
         if (audioDeviceIsHogged() && *audioDeviceHogName()) return setError(audioErrNoDevice + 1);
     }
     return audioSetActive(on != 0);

@@ -18,20 +18,23 @@ namespace plat {
 class AudioDevice;
 }
 
-// 0 when the layer runs: the run's output device is chosen and the sound
-// objects are installed; else the device's code (also audioLastError).
+// 0 when the layer runs: the run's output device is chosen, the sound
+// objects are installed and the standard decoders registered; else 10759
+// (10701 when the engine said 4), also audioLastError.
 int32_t audioLayerStartup();
 // The same over a given device (tests).
 int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device);
 // Stops and frees every sound object and the speech handler that speaks
-// through the device, removes the services and the device.
+// through the device, removes the services, every decoder and the device.
 void audioLayerShutdown();
 // The output every sound of the run plays through while the layer runs
 // (the one output hub over the run's device), else none.
 plat::AudioDevice* audioLayerDevice();
 bool audioLayerRunning();
 
-// Pauses (false) or resumes (true) the sounds that play; 0 on success.
+// Pauses (false) or resumes (true) the sounds that play; 0 on success,
+// else the failure of the sound that could not come on (and every sound
+// is off again).
 int32_t audioSetActive(bool active);
 int32_t audioLastError();
 // Records a code as the last error (for the layer's parts that answer null).
@@ -62,7 +65,8 @@ const audioProfileSettings& audioSettings();
 int32_t audioStartup();
 void audioShutdown();
 // Switches every sound off (0) or on again (non-zero): 10700 while the
-// output device is missing, 10701 while another program (named) holds it.
+// output device is missing, 10701 while another program (named) holds it;
+// a switch asked for while one runs does nothing.
 int32_t audioEnable(int16_t on);
 
 // Writing sounds out into AIFF files (audio/SoundExport.h).

@@ -64,8 +64,10 @@ bool readMarkers(const std::vector<uint8_t>& body, std::vector<waveMarker>& out)
     return true;
 }
 
-// Walks the chunks and builds the reader over a source already in `w`.
-waveObj* readContainer(waveObj* w) {
+// Walks the chunks and builds the reader over a source already in `w`;
+// its decoder from the registry, or else (`standard`) linear PCM or IMA
+// ADPCM.
+waveObj* readContainer(waveObj* w, bool standard = false) {
     uint8_t head[12];
     if (int32_t e = readSource(*w, 0, head, 12)) return fail(w, e == waveErrRead ? e : waveErrNotContainer), nullptr;
     if (be32(head) != kMagic || be32(head + 8) != kWave) return fail(w, waveErrNotContainer), nullptr;
@@ -135,6 +137,7 @@ waveObj* readContainer(waveObj* w) {
     std::span<const uint8_t> block;
     if (w->memory) block = {w->memory, w->memorySize};
     w->decoder.reset(audioMakeDecoder(w->encoding, block, w->samplesAt, f));
+    if (!w->decoder && standard) w->decoder.reset(audioMakeStandardDecoder(w->encoding, block, w->samplesAt, f));
     if (!w->decoder) return fail(w, waveErrFormat), nullptr;
     w->decoder->SetReader(w, w->sampleBytes);
     std::erase_if(w->extraChunks, [&](const waveExtraChunk& c) { return !w->decoder->ClaimChunk(c.type, c.body); });
@@ -173,14 +176,24 @@ waveObj::~waveObj() {
 
 void waveObjRelease(waveObj* reader) { delete reader; }
 
-waveObj* waveObjReadBlock(std::span<const uint8_t> block) {
+namespace {
+waveObj* readBlock(std::span<const uint8_t> block, bool standard) {
     auto* w = new (std::nothrow) waveObj;
     if (!w) return audioNoteError(memErrNoMemory), nullptr;
     w->memory = block.data();
     w->memorySize = uint32_t(std::min<size_t>(block.size(), 0xFFFFFFFFu));
     w->sourceSize = w->memorySize;
     w->memoryGuard = std::make_unique<std::mutex>();
-    return readContainer(w);
+    return readContainer(w, standard);
+}
+} // namespace
+
+waveObj* waveObjReadBlock(std::span<const uint8_t> block) {
+    return readBlock(block, false);
+}
+
+waveObj* waveObjReadBlockStandard(std::span<const uint8_t> block) {
+    return readBlock(block, true);
 }
 
 waveObj* waveObjReadPath(const char* path) {

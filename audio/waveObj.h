@@ -100,6 +100,10 @@ waveObj* waveObjReadContainer(memObject* memory, const resObject* resource, file
                               int32_t prefetchMs);
 // The same over a block the caller holds without a handle.
 waveObj* waveObjReadBlock(std::span<const uint8_t> block);
+// The same for readers outside the sound layer (decoding for a check, a
+// tool or a movie): linear PCM and IMA ADPCM are read whether or not the
+// layer has registered their decoders.
+waveObj* waveObjReadBlockStandard(std::span<const uint8_t> block);
 // A reader over a file by its path (what the file form opens).
 waveObj* waveObjReadPath(const char* path);
 void waveObjRelease(waveObj* reader);

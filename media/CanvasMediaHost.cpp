@@ -57,12 +57,22 @@ bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t menuIte
 
 void CanvasMediaHost::ImportFile(const fileSpec& path, uint32_t type, int16_t mode,
                                  int16_t checkBox) {
+    ImportSong(path, type, mode, checkBox, nullptr);
+}
+
+void CanvasMediaHost::ImportSong(const fileSpec& path, uint32_t type, int16_t mode,
+                                 int16_t checkBox, const plat::ValueRef& options) {
     uint32_t fileType = type ? type : GetFileTypeCode(path);
-    importer().ImportFile(path, &fileType, mode, checkBox, nullptr, 1);
+    importer().ImportFile(path, &fileType, mode, checkBox, nullptr, 1, SongNameOfOptions(options));
 }
 
 bool CanvasMediaHost::ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) {
-    return Pictorion::ImportFromMusicLibrary(path, checkBox);
+    return ImportSongFromMusicLibrary(path, checkBox, nullptr);
+}
+
+bool CanvasMediaHost::ImportSongFromMusicLibrary(fileSpec* path, int16_t* checkBox,
+                                                 plat::ValueRef* options) {
+    return Pictorion::ImportFromMusicLibrary(path, checkBox, options);
 }
 
 bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,

@@ -27,6 +27,10 @@ class CanvasMediaHost : public RCanvasMedia {
                     int16_t dialogKind, memObject* preview, int16_t* checkBox) override;
     void ImportFile(const fileSpec& path, uint32_t type, int16_t mode, int16_t checkBox) override;
     bool ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) override;
+    bool ImportSongFromMusicLibrary(fileSpec* path, int16_t* checkBox,
+                                    plat::ValueRef* options) override;
+    void ImportSong(const fileSpec& path, uint32_t type, int16_t mode, int16_t checkBox,
+                    const plat::ValueRef& options) override;
     bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox, int16_t* objectOrBackground,
                                 int16_t* placement) override;
     bool OpenPhotoLibrary() override;

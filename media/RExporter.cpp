@@ -448,6 +448,14 @@ int16_t RExporter::exportMovie(const fileSpec& path, const ExportRequest& reques
     const fs::path final(path.path());
     const fs::path beside = BesidePath(final);
     const fileSpec work(beside.c_str(), fileEncodingPOSIX);
+    // Whatever ends the export (a throwing writer too) leaves no work file.
+    struct WorkFile {
+        const fs::path& path;
+        ~WorkFile() {
+            std::error_code e;
+            fs::remove(path, e);
+        }
+    } workFile{beside};
     // A movie walk's failure told with the destination's name; its status
     // (a told failure is one even when the walk answers 0).
     const auto shown = [&](const PageMovieResult& result) {

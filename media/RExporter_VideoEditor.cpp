@@ -5,6 +5,7 @@
 #include "media/PictureExport.h"
 #include "media/import/MediaImportTypes.h"
 #include "media/RExporter.h"
+#include "media/export/ExportProgress.h"
 
 #include "documents/files/FileMediaServices.h"
 #include "documents/folders/OpenDialogStuff.h"
@@ -178,6 +179,14 @@ void NameAlreadyUsed(const std::string& name) {
     VDriverRunAlertC(text.c_str(), kAlertOK, 0, nullptr, 1, 1);
 }
 
+// The application told that a modal dialog begins (1) or ended (0).
+void TellModal(uint32_t message, int16_t value) {
+    if (RPaintZoneServices* services = GetPaintZoneServices()) {
+        RMessage m(message, reinterpret_cast<void*>(intptr_t(1)), value);
+        services->TellApplication(m);
+    }
+}
+
 int32_t DiskSpaceReporter(void* info, double bytes) {
     return ReportIMovieDiskSpace(info ? static_cast<const std::string*>(info)->c_str() : "",
                                  bytes);
@@ -274,7 +283,20 @@ int32_t RExporter::ExportToIMovie(fileSpec* destination) {
     observer.shouldCancel = GetExporterSeams().exportProgress;
     observer.reportDiskSpace = DiskSpaceReporter;
     IMovieProjectWriter writer(*framework, *this);
+    // One bar for the whole send: the video editor's dialog, opened here
+    // with a tenth for the clips, so the movie export the send job runs
+    // reports into it rather than opening a dialog of its own.
+    TellModal(kNavModalBeginsMessage, 1);
+    const VideoEditorExportProgress previousDialog =
+        SetVideoEditorExportProgress(GetExporterSeams().exportProgress);
+    ExportProgress* bar = ExportProgress::Get(ExportProgress::kVideoEditorMode);
+    bar->PushStage(10);
     const int32_t status = writer.Export(project.string(), &observer, request);
+    bar->PopStage();
+    ExportProgress::ReleaseIfIdle();
+    SetVideoEditorExportProgress(previousDialog);
+    SetIMovieExporterState(2);
+    TellModal(kNavModalEndsMessage, 0);
     plat::logf(plat::LogLevel::Info, "video editor: %s (%d)", project.c_str(), int(status));
     if (status != 0) return status;
     std::error_code ec;

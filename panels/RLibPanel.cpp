@@ -409,6 +409,15 @@ int16_t RLibPanel::DefaultLibraryIndex() {
     return 0;
 }
 
+bool RLibPanel::ShowChangedLibrary(const std::string& path) {
+    rebuildList_ = true;
+    BuildLibraryList();
+    const int16_t index = IndexOfName(stem(baseName(path)));
+    if (index < 0) return false;
+    SelectLibraryByName(list_[size_t(index)].DisplayName());
+    return true;
+}
+
 int16_t RLibPanel::IndexOfName(const std::string& name) const {
     for (size_t i = 0; i < list_.size(); ++i)
         if (list_[i].name == name) return int16_t(i);
@@ -1050,7 +1059,14 @@ void RLibPanel::ListenToMessage(RMessage& message, int value) {
         break;
     }
     case kMsgLibraryChanged:
-        if (message.data) reloadLibrary(static_cast<const char*>(message.data));
+        if (message.data) {
+            const std::string changed = static_cast<const char*>(message.data);
+            // A sound kept in another of the child's sound libraries: the
+            // sounds panel shows that library.
+            if (type_ == kSoundLibraryType && changed != path_ && ShowChangedLibrary(changed))
+                break;
+            reloadLibrary(changed);
+        }
         break;
     case kMsgSwitch:
         // Before another library (0) the caption goes; after it (1) its

@@ -69,6 +69,7 @@ class RLibPanel : public RPanel {
     static constexpr uint32_t kMsgChooseItem = 5567;
     static constexpr uint32_t kMsgOpenLibrary = 5568;
     static constexpr uint32_t kMsgLibraryChanged = 5569;
+    static constexpr uint32_t kSoundLibraryType = fourCC("tWAV");
     static constexpr uint32_t kMsgPlace = 5570;
     static constexpr uint32_t kMsgSwitch = 5571;
     static constexpr uint32_t kMsgDrop = 5573;
@@ -234,6 +235,9 @@ class RLibPanel : public RPanel {
   protected:
     // The list index of the descriptor named so, -1 when none.
     int16_t IndexOfName(const std::string& name) const;
+    // Shows the library of this panel's kind the changed file is; false
+    // when the file is of no library the panel lists.
+    bool ShowChangedLibrary(const std::string& path);
     void SetCaption(const std::string& text);
     void ShowItemCaption(int16_t itemId);
     void ShowLibraryName();

@@ -68,7 +68,10 @@ int32_t audioObjSetPitch(audioObject* sound, int32_t pitch16_16) {
     return gServices ? gServices->setPitch(sound, pitch16_16) : audioErrNotOpen;
 }
 uint32_t audioObjGetDuration(audioObject* sound) {
-    return gServices ? gServices->duration(sound) : 0;
+    return gServices ? gServices->duration(sound) : audioNoTime;
+}
+uint32_t audioObjGetPosition(audioObject* sound) {
+    return gServices ? gServices->position(sound) : audioNoTime;
 }
 int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord) {
     return gServices ? gServices->playerSetPanRatio(player, panWord) : audioErrNoData;

@@ -52,7 +52,8 @@ constexpr int32_t audioErrNotOpen = 10755;
 constexpr int32_t audioErrPlaying = 10756; // and 10757
 constexpr int32_t audioErrAlreadyOpen = 10758;
 constexpr int32_t audioErrBadObject = 10751;  // NULL, disposed or foreign object
-constexpr int32_t audioErrNotPlaying = 10753; // pause or resume of a sound that is not in that state
+constexpr int32_t audioErrNotPaused = 10753;  // resume of a sound that is not paused
+constexpr int32_t audioErrNotPlaying = 10754; // pause of a sound that is not playing
 
 class AudioObjectServices {
   public:
@@ -79,13 +80,15 @@ class AudioObjectServices {
     // Pauses a playing sound where it got to; resumes a paused one from
     // there. Not supported by default.
     virtual int32_t pause(audioObject* /*sound*/) { return audioErrNotPlaying; }
-    virtual int32_t resume(audioObject* /*sound*/) { return audioErrNotPlaying; }
+    virtual int32_t resume(audioObject* /*sound*/) { return audioErrNotPaused; }
     // The sound plays through its loop end once and on to its end.
     virtual int32_t releaseLoop(audioObject* /*sound*/) { return 0; }
     // 16.16 pitch factor; 0 and 1.0 play the sound as stored.
     virtual int32_t setPitch(audioObject* /*sound*/, int32_t /*pitch16_16*/) { return 0; }
     // The sound's length in milliseconds, 0 when unknown.
     virtual uint32_t duration(audioObject* /*sound*/) { return 0; }
+    // Where the sound has got to, in milliseconds; 0 when unknown.
+    virtual uint32_t position(audioObject* /*sound*/) { return 0; }
     // The pan word of a page or tool sound (its low 16 bits: -256 left to
     // 256 right) becomes the pan of the player's mixer input.
     virtual int32_t playerSetPanRatio(audioPlayer* /*player*/, int32_t /*panWord*/) { return 0; }
@@ -128,8 +131,13 @@ int32_t audioObjPause(audioObject* sound);
 int32_t audioObjResume(audioObject* sound);
 int32_t audioObjReleaseLoop(audioObject* sound);
 int32_t audioObjSetPitch(audioObject* sound, int32_t pitch16_16);
-// Milliseconds; 0 when unknown.
+// What no length or position can be given for: no sound object (or no
+// sound layer).
+constexpr uint32_t audioNoTime = 0xFFFFFFFF; // -1
+// Milliseconds; audioNoTime on error.
 uint32_t audioObjGetDuration(audioObject* sound);
+// The play position in milliseconds (truncated); audioNoTime on error.
+uint32_t audioObjGetPosition(audioObject* sound);
 // The pan word's low 16 bits, -256 (left) to 256 (right), place the
 // player's sound on its mixer input.
 int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord);

@@ -130,12 +130,11 @@ inline std::vector<float> withPlayerFades(std::vector<float> samples) {
     return samples;
 }
 
-// A 'tWAV' resource of the archive, taken out with the archive tool and
-// decoded as the sound layer decodes it, at the hub's rate; `asPlayed`
-// converts it as a player's input does.
-inline bool containerSound(const std::string& tool, const fs::path& archive, int id,
-                    const fs::path& scratch, std::vector<float>& out, bool asPlayed = false) {
-    const fs::path record = scratch / ("sound-" + std::to_string(id) + ".twav");
+// The container bytes of a 'tWAV' resource, taken out with the archive
+// tool into the scratch folder.
+inline bool storedContainer(const std::string& tool, const fs::path& archive, int id,
+                            const fs::path& scratch, std::vector<uint8_t>& out) {
+    const fs::path record = scratch / ("stored-" + std::to_string(id) + ".twav");
     Child extract;
     if (!spawn(extract,
                {tool, "extract", archive.string(), "tWAV", std::to_string(id), record.string()}, {},
@@ -144,7 +143,17 @@ inline bool containerSound(const std::string& tool, const fs::path& archive, int
     const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     std::ifstream in(record, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !out.empty();
+}
+
+// A 'tWAV' resource of the archive, taken out with the archive tool and
+// decoded as the sound layer decodes it, at the hub's rate; `asPlayed`
+// converts it as a player's input does.
+inline bool containerSound(const std::string& tool, const fs::path& archive, int id,
+                    const fs::path& scratch, std::vector<float>& out, bool asPlayed = false) {
+    std::vector<uint8_t> bytes;
+    if (!storedContainer(tool, archive, id, scratch, bytes)) return false;
     audiolayer::DecodedSound decoded;
     if (audiolayer::decodeSoundContainer(bytes, decoded) != 0 || decoded.samples.empty())
         return false;

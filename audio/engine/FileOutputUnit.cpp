@@ -335,6 +335,10 @@ OSStatus FileOutputUnit::Start() {
     // Each export tells its own lost source.
     mSourceLost = false;
     if (mThreaded) {
+        // The last export's thread hands the guard back before it ends;
+        // until it has ended no new thread can start.
+        while (mThread.IsRunning())
+            std::this_thread::yield();
         mRunGuard.LockWhenCondition(0);
         mIsRunning = true;
         mRunGuard.UnlockWithCondition(1);

@@ -119,7 +119,9 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     audioObject* looping = audioObjNewFromMemory(loop, 0, nullptr);
     ASSERT_NE(looping, nullptr);
     EXPECT_TRUE(audioObjGetState(looping) & audioStateLooping);
+    ASSERT_EQ(audioObjOpen(looping, -1), 0);
     EXPECT_NE(audioObjGetPlayer(looping), nullptr);
+    audioObjClose(looping);
     audioObjDispose(looping);
     memFreeHandle(loop);
     memFreeHandle(container);

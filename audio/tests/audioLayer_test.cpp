@@ -2,6 +2,7 @@
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/ToneContainer.h"
+#include "audio/waveObj.h"
 
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
@@ -81,49 +82,121 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     memFreeHandle(data);
 }
 
-// Pause, resume, loop release and position answer by the object's state.
-TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
+// Every call answers by the state of the sound it is given, and a call
+// that is refused leaves the state as it was. "off" is an open sound while
+// the layer is switched off: it answers as an open one and waits.
+TEST_F(AudioLayerTest, EachCallAnswersByTheSoundsState) {
+    memObject* data = toneContainer(2205, true);
+    enum State { kClosed, kOpen, kPlaying, kPaused, kOff, kStates };
+    const char* const names[kStates] = {"closed", "open", "playing", "paused", "off"};
+    const auto soundIn = [&](State state) {
+        audioObject* s = audioObjNewFromMemory(data, 0, nullptr);
+        if (!s || state == kClosed) return s;
+        EXPECT_EQ(audioObjOpen(s, -1), 0);
+        if (state == kOff) { EXPECT_EQ(audioEnable(0), 0); }
+        if (state == kPlaying || state == kPaused) { EXPECT_EQ(audioObjPlay(s, nullptr, nullptr), 0); }
+        if (state == kPaused) { EXPECT_EQ(audioObjPause(s), 0); }
+        play(0.02);
+        return s;
+    };
+    using Call = int32_t (*)(audioObject*);
+    const struct Row {
+        const char* call;
+        Call run;
+        int32_t codes[kStates]; // closed, open, playing, paused, off
+    } rows[] = {
+        {"open", [](audioObject* s) { return audioObjOpen(s, -1); },
+         {0, 10758, 10758, 10758, 10758}},
+        {"play", [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); },
+         {10755, 0, 10757, 10756, 0}},
+        {"stop", audioObjStop, {10755, 0, 0, 0, 0}},
+        {"pause", audioObjPause, {10754, 10754, 0, 10754, 10754}},
+        {"resume", audioObjResume, {10753, 10753, 10753, 0, 10753}},
+        {"close", audioObjClose, {10755, 0, 10757, 10756, 0}},
+        {"release the loop", audioObjReleaseLoop, {10755, 0, 0, 0, 0}},
+        {"position", [](audioObject* s) { return audioObjSetPosition(s, 0); },
+         {0, 0, 10757, 10756, 0}},
+        {"marker", [](audioObject* s) { return audioObjSetPositionToMarker(s, "a", -1); },
+         {10709, 10709, 10757, 10756, 10709}},
+        {"player", [](audioObject* s) { return audioObjGetPlayer(s) ? 0 : audioLastError(); },
+         {10755, 0, 0, 0, 0}},
+    };
+    for (const Row& row : rows)
+        for (int state = 0; state < kStates; ++state) {
+            SCOPED_TRACE(std::string(row.call) + " while " + names[state]);
+            audioObject* s = soundIn(State(state));
+            ASSERT_NE(s, nullptr);
+            const uint16_t before = audioObjGetState(s);
+            EXPECT_EQ(row.run(s), row.codes[state]);
+            EXPECT_EQ(audioLastError(), row.codes[state]);
+            if (row.codes[state] != 0) { EXPECT_EQ(audioObjGetState(s), before); }
+            audioObjStop(s);
+            audioObjClose(s);
+            EXPECT_EQ(audioObjDispose(s), 0);
+            EXPECT_EQ(audioEnable(1), 0);
+        }
+    memFreeHandle(data);
+}
+
+// A move back to the start arms a released loop again; any other move
+// leaves it released. -1 moves to the end.
+TEST_F(AudioLayerTest, OnlyAMoveToTheStartArmsTheLoopAgain) {
     memObject* data = toneContainer(2205, true);
     audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
     ASSERT_NE(sound, nullptr);
-    EXPECT_TRUE(audioObjGetState(sound) & audioStateLooping);
     EXPECT_EQ(audioObjGetDuration(sound), 100u);
     ASSERT_EQ(audioObjOpen(sound, -1), 0);
-    struct Step {
-        const char* what;
-        int32_t (*call)(audioObject*);
-        int32_t code;
-        uint16_t set, clear; // state bits after the call
-    };
-    const auto position = [](audioObject* s) { return audioObjSetPosition(s, 0); };
-    const auto start = [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); };
-    const auto marker = [](audioObject* s) { return audioObjSetPositionToMarker(s, "a", -1); };
-    const Step steps[] = {
-        {"pause while open", audioObjPause, audioErrNotPlaying, 0, audioStatePaused},
-        {"resume while open", audioObjResume, audioErrNotPlaying, 0, audioStatePlaying},
-        {"play", start, 0, audioStatePlaying, audioStatePaused},
-        {"play while playing", start, audioCodePlaying, audioStatePlaying, 0},
-        {"position while playing", position, audioCodePlaying, audioStatePlaying, 0},
-        {"marker while playing", marker, audioCodePlaying, audioStatePlaying, 0},
-        {"pause while playing", audioObjPause, 0, audioStatePaused, audioStatePlaying},
-        {"play while paused", start, audioErrPlaying, audioStatePaused, audioStatePlaying},
-        {"position while paused", position, audioErrPlaying, audioStatePaused, 0},
-        {"pause while paused", audioObjPause, audioErrNotPlaying, audioStatePaused, 0},
-        {"resume while paused", audioObjResume, 0, audioStatePlaying, audioStatePaused},
-        {"release the loop", audioObjReleaseLoop, 0, audioStateLoopReleased | audioStateLooping, 0},
-        {"stop", audioObjStop, 0, audioStateOpen, audioStatePlaying | audioStatePaused},
-        {"position arms the loop again", position, 0, 0, audioStateLoopReleased},
-    };
-    for (const Step& step : steps) {
-        EXPECT_EQ(step.call(sound), step.code) << step.what;
-        const uint16_t state = audioObjGetState(sound);
-        EXPECT_EQ(state & step.set, step.set) << step.what;
-        EXPECT_EQ(state & step.clear, 0) << step.what;
-        play(0.02);
+    ASSERT_EQ(audioObjReleaseLoop(sound), 0);
+    EXPECT_TRUE(audioObjGetState(sound) & audioStateLoopReleased);
+    const struct {
+        uint32_t to;
+        bool released;
+        uint32_t at;
+    } moves[] = {{50, true, 50}, {uint32_t(-1), true, 100}, {0, false, 0}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(int32_t(m.to));
+        ASSERT_EQ(audioObjSetPosition(sound, m.to), 0);
+        EXPECT_EQ(bool(audioObjGetState(sound) & audioStateLoopReleased), m.released);
+        EXPECT_TRUE(audioObjGetState(sound) & audioStateLooping);
+        EXPECT_NEAR(double(audioObjGetPosition(sound)), double(m.at), 1.0);
     }
+    audioObjClose(sound);
     audioObjDispose(sound);
-    for (int32_t (*call)(audioObject*) : {audioObjPause, audioObjResume, audioObjReleaseLoop})
-        EXPECT_EQ(call(nullptr), audioErrBadObject);
+    memFreeHandle(data);
+}
+
+// NULL, a disposed object and a pointer to something else are no sound
+// objects: every call answers 10751, the queries their error values.
+TEST_F(AudioLayerTest, WhatIsNoSoundObjectIsRefusedByEveryCall) {
+    memObject* data = toneContainer();
+    audioObject* disposed = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(disposed, nullptr);
+    ASSERT_EQ(audioObjDispose(disposed), 0);
+    int32_t other = 0x414F424A; // 'AOBJ', but no object
+    using Call = int32_t (*)(audioObject*);
+    const Call calls[] = {
+        [](audioObject* s) { return audioObjOpen(s, -1); },
+        [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); },
+        audioObjStop, audioObjPause, audioObjResume, audioObjClose, audioObjReleaseLoop,
+        audioObjDispose,
+        [](audioObject* s) { return audioObjSetPosition(s, 0); },
+        [](audioObject* s) { return audioObjSetPitch(s, 0x10000); },
+        [](audioObject* s) { return audioObjSetPositionToMarker(s, "a", -1); },
+    };
+    for (audioObject* bad : {static_cast<audioObject*>(nullptr), disposed,
+                             reinterpret_cast<audioObject*>(&other)}) {
+        SCOPED_TRACE(bad == nullptr ? "null" : bad == disposed ? "disposed" : "foreign");
+        for (Call call : calls) {
+            audioNoteError(0);
+            EXPECT_EQ(call(bad), audioErrBadObject);
+            EXPECT_EQ(audioLastError(), audioErrBadObject);
+        }
+        EXPECT_EQ(audioObjGetState(bad), audioStateError);
+        EXPECT_EQ(audioObjGetDuration(bad), audioNoTime);
+        EXPECT_EQ(audioObjGetPosition(bad), audioNoTime);
+        EXPECT_EQ(audioObjGetPlayer(bad), nullptr);
+        EXPECT_EQ(audioLastError(), audioErrBadObject);
+    }
     memFreeHandle(data);
 }
 
@@ -241,11 +314,86 @@ TEST_F(DeviceNoticesTest, TheDefaultDevicesNoticesReachOtherProcesses) {
                         "AUAudioDidDieNotification AUAudioOutputDeviceObject"}));
 }
 
-TEST_F(AudioLayerTest, RefusesWhatIsNoSound) {
-    memObject* junk = memAllocHandle(64);
-    EXPECT_EQ(audioObjNewFromMemory(junk, 0, nullptr), nullptr);
+// A block is a sound container only with 'QRVK', a length word of at
+// least 4 and 'WAVE' at its head; a handle that is none gives the memory
+// layer's reason.
+TEST_F(AudioLayerTest, RefusesWhatIsNoSoundContainer) {
+    memObject* good = toneContainer();
+    const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(good));
+    const std::vector<uint8_t> sound(bytes, bytes + memGetHandleSize(good));
+    const auto with = [&](size_t at, std::vector<uint8_t> word) {
+        std::vector<uint8_t> b = sound;
+        std::copy(word.begin(), word.end(), b.begin() + std::ptrdiff_t(at));
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> block;
+    } cases[] = {
+        {"zeros", std::vector<uint8_t>(64, 0)},
+        {"length word 3", with(4, {0, 0, 0, 3})},
+        {"length word 0", with(4, {0, 0, 0, 0})},
+        {"no WAVE", with(8, {'W', 'A', 'V', 'X'})},
+        {"no QRVK", with(0, {'Q', 'R', 'V', 'J'})},
+        {"the head cut short", std::vector<uint8_t>(sound.begin(), sound.begin() + 11)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        memObject* h = memAllocHandle(uint32_t(c.block.size()));
+        std::memcpy(memDerefHandle(h), c.block.data(), c.block.size());
+        EXPECT_EQ(audioObjNewFromMemory(h, 0, nullptr), nullptr);
+        EXPECT_EQ(audioLastError(), audioErrNotContainer);
+        memFreeHandle(h);
+    }
+    // Any length word from 4 up is taken.
+    memObject* h = memAllocHandle(uint32_t(sound.size()));
+    const std::vector<uint8_t> four = with(4, {0, 0, 0, 4});
+    std::memcpy(memDerefHandle(h), four.data(), four.size());
+    audioObject* taken = audioObjNewFromMemory(h, 0, nullptr);
+    EXPECT_NE(taken, nullptr);
+    audioObjDispose(taken);
+    memFreeHandle(h);
     EXPECT_EQ(audioObjNewFromMemory(nullptr, 0, nullptr), nullptr);
-    memFreeHandle(junk);
+    EXPECT_EQ(audioLastError(), memErrBadHandle);
+    memFreeHandle(good);
+}
+
+// After the shutdown no object lives and no decoder is registered: the
+// layer reads no container until it starts again. Decoding outside the
+// layer (checks, tools) still reads the standard encodings.
+TEST_F(AudioLayerTest, AfterTheShutdownNoContainerIsReadUntilTheStart) {
+    memObject* data = toneContainer();
+    audioObject* left = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(audioObjOpen(left, -1), 0);
+    ASSERT_EQ(audioObjPlay(left, nullptr, nullptr), 0);
+    const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(data));
+    const std::span<const uint8_t> block(bytes, memGetHandleSize(data));
+    audioLayerShutdown();
+    EXPECT_FALSE(audioLayerRunning());
+    EXPECT_EQ(audioObjNewFromMemory(data, 0, nullptr), nullptr);
+    EXPECT_EQ(waveObjReadBlock(block), nullptr);
+    EXPECT_EQ(audioLastError(), audioCodeUnsupported);
+    waveObj* standard = waveObjReadBlockStandard(block);
+    EXPECT_NE(standard, nullptr);
+    waveObjRelease(standard);
+
+    auto d = std::make_unique<plat::NullAudioDevice>(clock);
+    device = d.get();
+    ASSERT_EQ(audioLayerStartupWith(std::move(d)), 0);
+    waveObj* again = waveObjReadBlock(block);
+    EXPECT_NE(again, nullptr);
+    waveObjRelease(again);
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    EXPECT_NE(sound, nullptr);
+    audioObjDispose(sound);
+    memFreeHandle(data);
+}
+
+TEST(AudioLayerStart, WithoutAnOutputTheEngineDoesNotStart) {
+    EXPECT_EQ(audioLayerStartupWith(nullptr), audioCodeStartFailed);
+    EXPECT_EQ(audioLastError(), audioCodeStartFailed);
+    EXPECT_FALSE(audioLayerRunning());
 }
 
 TEST_F(AudioLayerTest, TheDeviceIsThereUntilItGoes) {

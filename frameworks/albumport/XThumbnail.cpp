@@ -1,5 +1,6 @@
 #include "frameworks/albumport/XThumbnail.h"
 
+#include "platform/core/Digest.h"
 #include "platform/core/SafeFile.h"
 #include "platform/fs/FileRef.h"
 #include "platform/image/ImageFormat.h"
@@ -7,10 +8,6 @@
 #include "platform/image/ImageScale.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/image/PngCodec.h"
-
-extern "C" {
-#include <libavutil/md5.h>
-}
 
 #include <algorithm>
 #include <cstdio>
@@ -103,11 +100,7 @@ std::string PathFor(const std::string& file) {
     auto folder = NormalFolder();
     const std::string uri = uriOf(file);
     if (!folder || uri.empty()) return {};
-    uint8_t digest[16];
-    av_md5_sum(digest, reinterpret_cast<const uint8_t*>(uri.data()), uri.size());
-    char hex[33];
-    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return (*folder / (std::string(hex) + ".png")).string();
+    return (*folder / (plat::md5Hex(uri) + ".png")).string();
 }
 
 bool IsSharedThumbnail(const std::string& path) {

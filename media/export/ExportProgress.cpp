@@ -11,7 +11,14 @@ namespace Pictorion {
 namespace {
 
 MovieExportProgress gDialog = nullptr;
+VideoEditorExportProgress gEditorDialog = nullptr;
 ExportProgress* gInstance = nullptr;
+
+// The video editor's dialog told the notification.
+bool Notify(VideoEditorExportProgress dialog, int32_t notification, int32_t doneBy) {
+    int16_t state = 0;
+    return dialog(nullptr, 1, nullptr, nullptr, notification, doneBy, &state);
+}
 
 } // namespace
 
@@ -21,11 +28,24 @@ MovieExportProgress SetMovieExportProgress(MovieExportProgress progress) {
     return previous;
 }
 
-ExportProgress::ExportProgress(int16_t mode) : mode_(mode), dialog_(gDialog) {
-    if (dialog_) dialog_(0, 0);
+VideoEditorExportProgress SetVideoEditorExportProgress(VideoEditorExportProgress progress) {
+    const VideoEditorExportProgress previous = gEditorDialog;
+    gEditorDialog = progress;
+    return previous;
+}
+
+ExportProgress::ExportProgress(int16_t mode) : mode_(mode) {
+    if (mode_ == kVideoEditorMode) {
+        editorDialog_ = gEditorDialog;
+        if (editorDialog_) Notify(editorDialog_, 0, 0);
+    } else {
+        dialog_ = gDialog;
+        if (dialog_) dialog_(0, 0);
+    }
 }
 
 ExportProgress::~ExportProgress() {
+    if (editorDialog_) Notify(editorDialog_, 4, 0x10000);
     if (dialog_) dialog_(2, 0x10000);
 }
 
@@ -67,8 +87,11 @@ void ExportProgress::PopStage() {
 }
 
 int32_t ExportProgress::show() {
-    if (!dialog_) return kNoDialog;
-    if (!cancelled_ && dialog_(1, int32_t(Value() / 100.0 * 65536.0)) != 0) cancelled_ = true;
+    if (!dialog_ && !editorDialog_) return kNoDialog;
+    const int32_t fraction = int32_t(Value() / 100.0 * 65536.0);
+    if (!cancelled_) {
+        cancelled_ = editorDialog_ ? Notify(editorDialog_, 1, fraction) : dialog_(1, fraction) != 0;
+    }
     return cancelled_ ? kCancelled : 0;
 }
 

@@ -18,10 +18,22 @@ using MovieExportProgress = int16_t (*)(int16_t stage, int32_t fraction);
 // The previous one.
 MovieExportProgress SetMovieExportProgress(MovieExportProgress progress);
 
+// The video editor's progress dialog, as its observer table calls it:
+// notification 0 opens it, 1 (process 1) sets the fraction done (16.16;
+// true is the child's Cancel), 4 closes it. The video-editor export gives
+// it for the time it runs; none by default.
+using VideoEditorExportProgress = bool (*)(void* info, int32_t processCode, const char* name,
+                                           const char* description, int32_t notification,
+                                           int32_t doneBy, int16_t* progressState);
+// The previous one.
+VideoEditorExportProgress SetVideoEditorExportProgress(VideoEditorExportProgress progress);
+
 class ExportProgress {
   public:
-    // The video editor's progress (mode 0) and the movie export's own
-    // dialog (mode 200); both show through the program's dialog.
+    // The video editor's progress dialog (mode 0) and the movie export's
+    // own dialog (mode 200). Get answers the instance there is whatever
+    // mode is asked, so a movie made for the video editor reports into the
+    // video editor's bar.
     static constexpr int16_t kVideoEditorMode = 0;
     static constexpr int16_t kMovieMode = 200;
     static constexpr int32_t kCancelled = -128;
@@ -58,7 +70,8 @@ class ExportProgress {
         double base, scale;
     };
     int16_t mode_;
-    MovieExportProgress dialog_;
+    MovieExportProgress dialog_ = nullptr;
+    VideoEditorExportProgress editorDialog_ = nullptr;
     std::vector<Stage> stages_;
     double scale_ = 1.0;  // the innermost stage's share of the whole bar
     double base_ = 0.0;   // the bar when the innermost stage began

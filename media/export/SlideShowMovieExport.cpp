@@ -334,6 +334,8 @@ int32_t WalkSlides(RDocument& document, RMovieComponent& writer, int16_t option,
 int32_t GuardedWalk(RDocument& document, RMovieComponent& writer, int16_t option,
                     const fileSpec& destination, bool reported) {
     int32_t status = kMovieFailed;
+    // The stages open before the walk (the video editor's) stay open.
+    const size_t outer = ExportProgress::Current() ? ExportProgress::Current()->Depth() : 0;
     try {
         return WalkSlides(document, writer, option, destination, reported);
     } catch (int32_t code) {
@@ -346,7 +348,7 @@ int32_t GuardedWalk(RDocument& document, RMovieComponent& writer, int16_t option
     }
     plat::logf(plat::LogLevel::Error, "slide-show movie: stopped by an exception (%d)", int(status));
     while (ExportProgress* bar = ExportProgress::Current()) {
-        if (!bar->Depth()) break;
+        if (bar->Depth() <= outer) break;
         bar->PopStage();
     }
     return status;

@@ -6,9 +6,11 @@
 #include "framework/events/RMessage.h"
 #include "framework/global/globals.h"
 #include "framework/text/tString.h"
+#include "platform/navigation/NavDialog.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace Pictorion {
 
@@ -113,6 +115,16 @@ bool IsPreviewSoundType(uint32_t type) {
                                                  fourCC("SND "), fourCC("ULAW"), fourCC("WAVE"),
                                                  fourCC("band")},
                  type);
+}
+
+bool FolderListed(int32_t dialogKind, const std::string& folder, const std::string& ideaMachine) {
+    if (dialogKind == kDialogIdeaMachine || ideaMachine.empty()) return true;
+    std::error_code ec;
+    return !std::filesystem::equivalent(folder, ideaMachine, ec);
+}
+
+uint32_t OpenDialogFlags(int32_t dialogKind) {
+    return dialogKind == kDialogIdeaMachine ? plat::kNavDontAllowCreatingFolders : 0;
 }
 
 const char* OpenDialogTitleKey(int32_t dialogKind) {

@@ -50,6 +50,14 @@ bool PictureTypeReadable(uint32_t type);
 // The sound types a selection plays as a preview ('band' too).
 bool IsPreviewSoundType(uint32_t type);
 
+// Whether a dialog of the kind lists a folder: the Idea Machine's own
+// dialog lists every one; the others leave out the Idea Machine's folder
+// (or a link to it) when it exists.
+bool FolderListed(int32_t dialogKind, const std::string& folder, const std::string& ideaMachine);
+// The creation flags of a kind's open dialog: the Idea Machine's makes no
+// new folders.
+uint32_t OpenDialogFlags(int32_t dialogKind);
+
 // The keys of a kind's title and action button in "NavigationStrings";
 // null for none (the dialog's own).
 const char* OpenDialogTitleKey(int32_t dialogKind);

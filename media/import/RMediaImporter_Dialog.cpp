@@ -195,17 +195,9 @@ plat::SurfaceRef PagePictureSurface(memObject* record) {
     return out;
 }
 
-// The program's own documents: their whole picture as it was saved; for a
-// slide show the first slide whose picture is there, in slide order.
-plat::SurfaceRef DocumentPicture(const std::string& path, uint32_t type) {
+// A saved page's whole picture, opaque; none when it cannot be opened.
+plat::SurfaceRef PagePicture(const fileSpec& file) {
     try {
-        fileSpec file(path.c_str(), fileEncodingPOSIX);
-        if (type == GetProjectFileType()) {
-            RDocument show(file, false);
-            show.LoadSlides(0);
-            if (show.Slides().empty()) return nullptr;
-            file = show.Slides().front().file;
-        }
         RPage page(file, nullptr, 0, DefaultSlideSettings(), false, 0);
         memObject* record = nullptr;
         if (!page.GetPageData() || page.GetPageData()->GetPictureHandle(&record, 0) != 0 ||
@@ -224,6 +216,21 @@ plat::SurfaceRef DocumentPicture(const std::string& path, uint32_t type) {
     } catch (...) {
         return nullptr;
     }
+}
+
+// The program's own documents: their whole picture as it was saved; for a
+// slide show the first slide, in slide order, whose picture opens.
+plat::SurfaceRef DocumentPicture(const std::string& path, uint32_t type) {
+    const fileSpec file(path.c_str(), fileEncodingPOSIX);
+    if (type != GetProjectFileType()) return PagePicture(file);
+    try {
+        RDocument show(file, false);
+        show.LoadSlides(0);
+        for (const RDocument::SlideEntry& slide : show.Slides())
+            if (plat::SurfaceRef picture = PagePicture(slide.file)) return picture;
+    } catch (...) {
+    }
+    return nullptr;
 }
 
 // The Idea Machine's folder is there, readable and writable, under its
@@ -275,11 +282,14 @@ class RMediaImporter::Dialog final : public FileGetter {
             options_.actionButtonLabel = Text(kNavigationStrings, key);
         for (const std::string& key : TypePopupKeys(kind, SupportsAAC()))
             options_.popupItems.push_back(key == "-" ? key : Text(kTypeDescriptions, key.c_str()));
+        options_.optionFlags |= OpenDialogFlags(kind);
+        const fileSpec ideas = GetIdeaMachineFolder();
+        if (ideas.isValid() && IsFolder(ideas.path())) ideaMachine_ = ideas.path();
     }
 
   protected:
     bool Filter(const plat::NavItem& item, plat::NavFilterMode) override {
-        if (item.isFolder) return true;
+        if (item.isFolder) return FolderListed(job_.dialogKind_, item.path, ideaMachine_);
         return job_.Lists(GetFileTypeCode(fileSpec(item.path.c_str(), fileEncodingPOSIX)));
     }
 
@@ -408,6 +418,8 @@ class RMediaImporter::Dialog final : public FileGetter {
 
     RMediaImporter& job_;
     OpenDialogStuff* stuff_;
+    // The Idea Machine's folder, or none.
+    std::string ideaMachine_;
 };
 
 dcRect RMediaImporter::PreviewArea(int itemWidth, int itemHeight) {

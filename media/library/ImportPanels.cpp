@@ -1,6 +1,7 @@
 // The entry into the photo and music library panels.
 #include "media/library/ImportPanels.h"
 
+#include "documents/files/ImportMediaFile.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/prefs/RUserFile.h"
@@ -13,6 +14,7 @@
 #include "platform/core/bundle/Bundle.h"
 #include "platform/fs/FileRef.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -206,6 +208,41 @@ bool OpenMusicLibrary() {
     return true;
 }
 
+std::string SongNameOfOptions(const plat::ValueRef& options) {
+    const plat::ValueRef info = options ? options->get("kSelectedFileInfoKey") : nullptr;
+    const plat::ValueRef name = info ? info->get("Name") : nullptr;
+    return name ? name->asUTF8().value_or(std::string()) : std::string();
+}
+
+std::vector<std::string> MusicPanelFileTypes() {
+    // The name endings of the sound types, as the type detection reads them.
+    static const struct {
+        const char* type;
+        std::vector<const char*> endings;
+    } kEndings[] = {
+        {"WAVE", {"wav"}},         {"AIFF", {"aif", "aiff"}}, {"AIFC", {"aifc"}},
+        {"Mp3 ", {"mp3"}},         {"MPG3", {"mp3"}},         {"M4A ", {"m4a", "aac"}},
+        {"M4B ", {"m4b"}},         {"M4P ", {"m4p"}},         {"AU  ", {"au"}},
+        {"ULAW", {"ulw"}},         {"SND ", {"snd"}},         {"CDDA", {"cdda"}},
+        {"FLAC", {"flac"}},        {"OggS", {"ogg", "oga"}},
+    };
+    std::vector<std::string> out;
+    const auto add = [&](std::string text) {
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    };
+    for (uint32_t type : GetSupportedAudioFileTypes()) {
+        std::string code;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            code += char((type >> shift) & 0xFF);
+        add("'" + code + "'");
+        for (const auto& entry : kEndings)
+            if (code == entry.type)
+                for (const char* ending : entry.endings)
+                    add(ending);
+    }
+    return out;
+}
+
 bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRef* options,
                             bool builderVariant) {
     if (!file || !addToLibrary) throw RMediaStatus{kLibraryMissingArgument};
@@ -216,13 +253,12 @@ bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRe
     if (!iAppsImportPanelIsThereITunesRecentDatabases()) throw RMediaStatus{kMusicLibraryNoDatabase};
     Panel panel{iAppsImportPanelNew(name)};
     if (!panel.ref || !Configure(panel.ref, kMusicOptionsPreference)) return false;
-    // The sound files the sound layer reads, by their endings.
     plat::Array types;
-    for (const char* ending : {"aif", "aiff", "aifc", "wav", "mp3", "m4a", "au", "snd", "ogg",
-                               "flac"})
-        types.push_back(plat::Value::string(std::string(ending)));
+    for (std::string& type : MusicPanelFileTypes())
+        types.push_back(plat::Value::string(std::move(type)));
     Tell(kMsgModalBegins, 1);
-    const int result = iAppsImportPanelRunModalForTypes(panel.ref, plat::Value::array(types));
+    const int result = iAppsImportPanelRunModalForTypes(
+        panel.ref, types.empty() ? nullptr : plat::Value::array(std::move(types)));
     Tell(kMsgModalEnds, 0);
     if (result != 1 || !FirstChosen(panel.ref, file)) return false;
     const plat::ValueRef chosen = iAppsImportPanelOptions(panel.ref);

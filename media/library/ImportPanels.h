@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Pictorion {
 
@@ -51,6 +52,16 @@ bool ImportFromPhotoLibrary(fileSpec* file, int16_t* addToLibrary, int16_t* impo
 // Throws the codes above as RMediaStatus.
 bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary,
                             plat::ValueRef* options = nullptr, bool builderVariant = false);
+
+// The name a song from the music panel is kept under in the library: the
+// "Name" of its options' "kSelectedFileInfoKey" information; empty without
+// one.
+std::string SongNameOfOptions(const plat::ValueRef& options);
+
+// The file types the music panel lists: each type the sound layer reads,
+// in its quoted form ('WAVE') and by its name endings. Empty when the
+// sound layer cannot tell: the panel then lists every file.
+std::vector<std::string> MusicPanelFileTypes();
 
 // Shows the photo library's folder (the Pictures folder), or the alert
 // that there is none; true either way.

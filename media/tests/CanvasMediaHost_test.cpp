@@ -12,6 +12,9 @@
 #include "media/import/RMediaImporter.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/file/RIterator.h"
+#include "documents/files/AiffWriter.h"
+#include "documents/library/RLibrary.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
@@ -22,6 +25,7 @@
 #include "platform/navigation/ScriptedNav.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -455,6 +459,49 @@ TEST_F(MediaHost, TheProgramsOwnDocumentsArePreviewed) {
     RMediaImporter::SetPreviewOn(was);
 }
 
+// A slide show is previewed by the first slide, in slide order, whose
+// picture can be opened; the show's file is left as it was.
+TEST_F(MediaHost, AShowIsPreviewedByItsFirstSlideThatIsThere) {
+    const fs::path picture = folder / "Sun.dbx";
+    ASSERT_EQ(page->SaveAs(fileSpec(picture.c_str(), fileEncodingPOSIX), 0, false), 0);
+    const fs::path junk = folder / "Junk.dbx";
+    std::ofstream(junk) << "no picture here";
+    const std::string missing = (folder / "Gone.dbx").string();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, std::string>> pages; // as the file lists them
+        bool previewed;
+    } cases[] = {
+        {"the first picture missing", {{1, missing}, {2, picture.string()}}, true},
+        {"listed out of order", {{3, picture.string()}, {2, missing}}, true},
+        {"the first picture unreadable", {{1, junk.string()}, {2, picture.string()}}, true},
+        {"every picture missing", {{1, missing}, {2, (folder / "Gone2.dbx").string()}}, false},
+        {"no slides", {}, false},
+    };
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int highest = 0;
+        std::string text = "[Pages]\r";
+        for (const auto& [n, path] : c.pages)
+            highest = std::max(highest, n);
+        text += "Page_highnumber=" + std::to_string(highest) + "\r";
+        for (const auto& [n, path] : c.pages)
+            text += "Page" + std::to_string(n) + "=" + path + "\r";
+        text += "[SlideShow]\rBackgroundColor=0\r";
+        const fs::path show = folder / (std::string(c.name) + ".dbp");
+        std::ofstream(show, std::ios::binary) << text;
+        RMediaImporter job(nullptr, 0);
+        job.UpdatePreview(show.string(), 184, 208);
+        EXPECT_EQ(job.Preview().type, GetProjectFileType());
+        EXPECT_EQ(bool(job.Preview().picture), c.previewed);
+        std::ifstream in(show, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
+    RMediaImporter::SetPreviewOn(was);
+}
+
 // The Idea Machine's dialog opens only on its folder, there under its own
 // name.
 TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
@@ -528,6 +575,57 @@ TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {
     EXPECT_EQ(host.ExportToIMovie(&file), kVideoEditorMissing);
     EXPECT_FALSE(host.RunWindow("RVideoRecordingWindowController"));
     EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+// A song the music library gave is kept in the library under the name its
+// options carry; without one, under the file's name less its ending.
+TEST_F(MediaHost, ASongFromTheMusicLibraryIsKeptUnderItsName) {
+    const fs::path library = folder / "Sounds.qvk";
+    const RMediaImporter::LibrarySource previous = RMediaImporter::SetLibrarySource(
+        [&](uint32_t) { return fileSpec(library.c_str(), fileEncodingPOSIX); });
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 2205; ++i)
+        samples.push_back(int16_t(8000 * std::sin(i * 0.1)));
+    const fs::path tonePath = folder / "duck.tune.aif";
+    const fileSpec tone(tonePath.c_str(), fileEncodingPOSIX);
+    ASSERT_EQ(WriteAiffFile(tone, samples, 1, 44100), 0);
+    const auto info = [](plat::Dictionary entries) {
+        return plat::Value::dictionary(
+            {{"kSelectedFileInfoKey", plat::Value::dictionary(std::move(entries))}});
+    };
+    const struct {
+        plat::ValueRef options;
+        const char* kept;
+    } cases[] = {
+        {info({{"Name", plat::Value::string(std::string_view("Duck Song"))}}), "Duck Song"},
+        {info({{"Name", plat::Value::string(std::string_view("Canci\xc3\xb3n"))}}),
+         "Canci\xc3\xb3n"},
+        {info({{"Artist", plat::Value::string(std::string_view("Ducks"))}}), "duck.tune"},
+        {info({{"Name", plat::Value::integer(7)}}), "duck.tune"},
+        {plat::Value::dictionary({{"kIsSoundLoopedKey", plat::Value::boolean(true)}}),
+         "duck.tune"},
+        {nullptr, "duck.tune"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        fs::remove(library);
+        host.ImportSong(tone, fourCC("AIFF"), kPictureCenter, 1, c.options);
+        RLibrary lib(fileSpec(library.c_str(), fileEncodingPOSIX), fourCC("tWAV"), true, true);
+        ASSERT_EQ(lib.ReadHeader(), 0);
+        RIterator it;
+        int16_t id = 0, value = 0;
+        ASSERT_TRUE(lib.GetNextItem(it, &id, &value));
+        memObject* title = nullptr;
+        lib.ReadItemResource(nullptr, id, &title, kLibReadText);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(std::string(static_cast<const char*>(memDerefHandle(title)),
+                              memGetHandleSize(title)),
+                  c.kept);
+        memFreeHandle(title);
+        EXPECT_FALSE(lib.GetNextItem(it, &id, &value));
+    }
+    EXPECT_TRUE(alerts.shown.empty());
+    RMediaImporter::SetLibrarySource(previous);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "media/tests/MediaHostFixture.h"
 
 #include "documents/files/FileMediaServices.h"
+#include "media/export/ExportProgress.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -92,16 +94,26 @@ class VideoEditor : public MediaHost {
         GetExporterSeams().exportProgress = &Progress;
         previousMedia = SetFileMediaServices(&easel);
         progressCalls.clear();
+        progressDone.clear();
+        movieDialogs = 0;
+        previousMovieDialog = SetMovieExportProgress(&MovieDialog);
     }
     void TearDown() override {
+        SetMovieExportProgress(previousMovieDialog);
         SetFileMediaServices(previousMedia);
         GetExporterSeams() = saved;
         MediaHost::TearDown();
     }
-    static bool Progress(void*, int32_t, const char*, const char*, int32_t notification, int32_t,
-                         int16_t*) {
+    static bool Progress(void*, int32_t, const char*, const char*, int32_t notification,
+                         int32_t doneBy, int16_t*) {
         progressCalls.push_back(notification);
+        if (notification == 1) progressDone.push_back(doneBy);
         return false;
+    }
+    // The movie export's own dialog: opened only when no other bar is up.
+    static int16_t MovieDialog(int16_t stage, int32_t) {
+        movieDialogs += stage == 0;
+        return 0;
     }
     std::vector<std::string> FilesIn(const fs::path& where) const {
         std::vector<std::string> names;
@@ -124,11 +136,16 @@ class VideoEditor : public MediaHost {
     RFileMediaServices* previousMedia = nullptr;
     ExporterSeams saved;
     static inline std::vector<int32_t> progressCalls;
+    static inline std::vector<int32_t> progressDone; // 16.16
+    static inline int movieDialogs = 0;
+    MovieExportProgress previousMovieDialog = nullptr;
 };
 
 // "Sun" on PAL: the page goes as one movie clip named after the project,
 // the request's standard and the framework's sound rate with it; the
-// progress dialog is closed at the end and the clip is gone.
+// clip's movie reports into the video editor's one bar, inside its first
+// tenth, with the modal state told around it; the bar is closed at the
+// end and the clip is gone.
 TEST_F(VideoEditor, ThePageGoesAsAClipWithThePanelsStandard) {
     ASSERT_EQ(Send({plat::NavStep::goTo(folder.string()),
                     plat::NavStep::mouseDown({5, 5}, int16_t(kFirstControl + kEditorStandard2)),
@@ -150,7 +167,18 @@ TEST_F(VideoEditor, ThePageGoesAsAClipWithThePanelsStandard) {
     EXPECT_TRUE(fs::exists(folder / "Sun/project.mlt"));
     EXPECT_TRUE(FilesIn(framework.temporary).empty()) << "the clips are removed";
     EXPECT_EQ(framework.made, framework.disposed);
-    EXPECT_EQ(progressCalls, std::vector<int32_t>{4});
+    EXPECT_EQ(movieDialogs, 0) << "no dialog of the movie's own";
+    ASSERT_FALSE(progressCalls.empty());
+    EXPECT_EQ(progressCalls.front(), 0);
+    EXPECT_EQ(std::count(progressCalls.begin(), progressCalls.end(), 0), 1) << "one bar";
+    EXPECT_EQ(progressCalls.back(), 4);
+    ASSERT_FALSE(progressDone.empty()) << "the clip's movie moved the bar";
+    for (const int32_t done : progressDone) {
+        EXPECT_GE(done, 0);
+        EXPECT_LE(done, 0x10000 / 10 + 1);
+    }
+    EXPECT_EQ(ExportProgress::Current(), nullptr);
+    EXPECT_EQ(zone.told, (std::vector<std::pair<uint32_t, int16_t>>{{5578, 1}, {5573, 0}}));
     EXPECT_EQ(GetIMovieExporterState(), 2);
     // The kind remembers the standard for the next panel.
     EXPECT_EQ(OpenDialogStuff::ForKind(14)->formatChoice, 2);

@@ -23,7 +23,7 @@ using namespace pagetest;
 namespace fs = std::filesystem;
 
 struct PageZone : RPaintZoneServices {
-    void TellApplication(RMessage&) override {}
+    void TellApplication(RMessage& m) override { told.push_back({m.messageId, m.value}); }
     RModule* GetCurrentModule() override { return nullptr; }
     RPage* GetCurrentPage() override { return page; }
     void SetCurrentPage(std::unique_ptr<RPage>) override {}
@@ -38,6 +38,8 @@ struct PageZone : RPaintZoneServices {
     }
     RPage* page = nullptr;
     std::vector<int32_t> fileErrors;
+    // The messages the application was told, with their values.
+    std::vector<std::pair<uint32_t, int16_t>> told;
 };
 
 struct Alerts : RAlertService {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -272,6 +273,38 @@ TEST_F(Exporter, AFailingMailedPictureShowsTheMailTextOnce) {
     EXPECT_EQ(exporter.ExportPicture(nowhere, kPopupJPEG, 0), failure);
     EXPECT_EQ(Shown("CantMailObject_DiskSpaceRequired").size(), 1u);
     EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{failure});
+}
+
+// A writer that throws and a picture the system refuses to write (10300)
+// are each told once, with the file's name; the old movie stays and no
+// work file is left beside it.
+TEST_F(Exporter, AThrowingWriterAndARefusedPictureAreToldOnce) {
+    std::ofstream(folder / "Trip.mov") << "old movie";
+    GetExporterSeams().slideShowMovie = [](RDocument&, const fileSpec& file, int16_t,
+                                           int16_t) -> int32_t {
+        std::ofstream(file.path()) << "half a movie";
+        throw std::runtime_error("the writer broke");
+    };
+    fileSpec path = show->GetFile();
+    ExportRequest request{kFormatSlideShowMovie, 0, 1, 0};
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::accept("Trip")}, &path,
+                       &request, 18));
+    EXPECT_EQ(host.Export(path, request, 1), kExportException);
+    EXPECT_EQ(Shown("CantSaveFile").size(), 1u);
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_NE(alerts.shown[0].find("Trip"), std::string::npos) << alerts.shown[0];
+    EXPECT_TRUE(zone.fileErrors.empty());
+    EXPECT_EQ(Read(folder / "Trip.mov"), "old movie");
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_FALSE(e.is_regular_file() && e.path().filename() != "Trip.mov") << e.path();
+
+    // sysfs lets nobody, not even the administrator, make a file.
+    alerts.shown.clear();
+    const fileSpec refused("/sys/Boat.pdf", fileEncodingPOSIX);
+    EXPECT_EQ(host.Export(refused, ExportRequest{kPopupPDF, 0, 0, 0}, 1), 0);
+    EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{kExportLocked});
+    EXPECT_TRUE(alerts.shown.empty());
 }
 
 // The PICT entry writes a picture the readers know again.

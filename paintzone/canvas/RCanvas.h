@@ -24,6 +24,9 @@
 
 class fileSpec;
 class memObject;
+namespace plat {
+class Value;
+}
 
 namespace Pictorion {
 
@@ -238,8 +241,10 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void resumeEdit();
     void dropStoredBackground();
     void placeMovieFrame(RPageData& data, int16_t id, const fileSpec& file, const dcRect& target);
+    // A music library's song comes with the panel's options.
     void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
-                      bool clearMoviePlacing);
+                      bool clearMoviePlacing,
+                      const std::shared_ptr<plat::Value>& songOptions = nullptr);
     void importFromMusicLibrary();
     void importFromPhotoLibrary();
     // The background library step of ImportBackground: true when the

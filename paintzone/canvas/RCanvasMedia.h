@@ -8,6 +8,7 @@
 
 #include "framework/events/RMessage.h"
 #include "framework/graphics/rects.h"
+#include "platform/core/Value.h"
 
 #include <cstdint>
 
@@ -69,6 +70,20 @@ class RCanvasMedia {
     // The music library panel; true with a song. Throws RMediaStatus
     // (kMusicLibraryMissing when there is no library).
     virtual bool ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) = 0;
+    // The same, also with the panel's options (the song's settings and its
+    // "kSelectedFileInfoKey" information); none without them.
+    virtual bool ImportSongFromMusicLibrary(fileSpec* path, int16_t* checkBox,
+                                            plat::ValueRef* options) {
+        if (options) *options = nullptr;
+        return ImportFromMusicLibrary(path, checkBox);
+    }
+    // Imports a song the music library gave: as ImportFile, the panel's
+    // options naming the library item the song is kept as.
+    virtual void ImportSong(const fileSpec& path, uint32_t type, int16_t mode, int16_t checkBox,
+                            const plat::ValueRef& options) {
+        (void)options;
+        ImportFile(path, type, mode, checkBox);
+    }
     // The photo library panel; true with a picture, whether it becomes an
     // object (1) or the background (2), and the placement result. Throws
     // RMediaStatus.

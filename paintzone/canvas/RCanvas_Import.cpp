@@ -402,14 +402,17 @@ void RCanvas::FileCommand(int16_t item) {
 }
 
 void RCanvas::importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
-                           bool clearMoviePlacing) {
+                           bool clearMoviePlacing, const plat::ValueRef& songOptions) {
     RCanvasMedia* media = GetCanvasMedia();
     RPage* page = PaintZoneCurrentPage();
     if (!media || !page || !page->GetPageData()) return;
     if (clearMoviePlacing) mMoviePlacing = 0;
     page->GetPageData()->StoreCanvas(0);
     try {
-        media->ImportFile(file, type, mode, checkBox);
+        if (songOptions)
+            media->ImportSong(file, type, mode, checkBox, songOptions);
+        else
+            media->ImportFile(file, type, mode, checkBox);
     } catch (const RMediaStatus& status) {
         if (status.code == kMediaNoImporter || status.code == kMediaBadImporterVersion)
             FileAlert("CantImportFile_InvalidQTVer", file);
@@ -422,9 +425,10 @@ void RCanvas::importFromMusicLibrary() {
     if (!media) return;
     fileSpec song;
     int16_t checkBox = 0;
+    plat::ValueRef options;
     bool chosen = false;
     try {
-        chosen = media->ImportFromMusicLibrary(&song, &checkBox);
+        chosen = media->ImportSongFromMusicLibrary(&song, &checkBox, &options);
     } catch (const RMediaStatus& status) {
         if (status.code == kMusicLibraryMissing)
             AskToLaunch(kMusicMissing, kAlertMusicLaunch, kMusicNotFound, song);
@@ -444,7 +448,7 @@ void RCanvas::importFromMusicLibrary() {
         AskToLaunch(kMusicMissing, kAlertMusicLaunch, kMusicNotFound, song);
         return;
     }
-    importByFile(song, kSongType, kPictureCenter, checkBox, true);
+    importByFile(song, kSongType, kPictureCenter, checkBox, true, options);
 }
 
 void RCanvas::importFromPhotoLibrary() {

@@ -310,6 +310,48 @@ TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
     fs::remove_all(folder);
 }
 
+// With the sounds panel open, a sound kept in another of the child's sound
+// libraries makes the panel show that library (by its shown name); a
+// change to the library shown or to a library of another kind chooses
+// nothing.
+TEST_F(LibraryPlacing, TheSoundsPanelShowsTheLibraryASoundWentInto) {
+    struct Sounds : RAudioPanel {
+        using RAudioPanel::RAudioPanel;
+        void BuildLibraryList() override {
+            list_.clear();
+            const std::pair<const char*, const char*> libraries[] = {{"UserSounds", "My Sounds"},
+                                                                     {"Animals", ""}};
+            for (const auto& [name, shown] : libraries) {
+                RLibDescriptor d;
+                d.name = name;
+                d.localizedName = shown;
+                list_.push_back(d);
+            }
+        }
+        void SelectLibraryByName(const std::string& name) override { selected.push_back(name); }
+        std::vector<std::string> selected;
+    };
+    Sounds sounds(easel.get(), &canvas, nullptr);
+    sounds.Open();
+    const struct {
+        std::string changed;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {"/home/ann/Sounds/UserSounds.qvk", {"My Sounds"}},
+        {"/kit/Library/Sounds/Animals.dlb", {"Animals"}},
+        {"/home/ann/Backgrounds/Mine.dlb", {}},
+        {sounds.LibraryPath(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changed);
+        sounds.selected.clear();
+        std::string path = c.changed;
+        RMessage changed(RLibPanel::kMsgLibraryChanged, path.data(), 0);
+        sounds.ListenToMessage(changed, 0);
+        EXPECT_EQ(sounds.selected, c.selected);
+    }
+}
+
 // A stopped recording longer than half a second loses its last half
 // second (the press on stop); a shorter one is kept whole.
 TEST(Recording, TheLastHalfSecondGoesFromALongerRecording) {

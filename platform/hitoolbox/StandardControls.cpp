@@ -1,10 +1,12 @@
 #include "platform/hitoolbox/StandardControls.h"
 
 #include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/PopupButton.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ constexpr EventTypeSpec kEvents[] = {
     {kClassControl, kControlKindSetData},    {kClassControl, kControlKindValueFieldChanged},
 };
 
-enum class Kind { Pane, CheckBox, Segments, Label, Stepper };
+enum class Kind { Pane, CheckBox, Segments, Label, Stepper, Radio };
 
 RGB inkOf(HIControlRef c) {
     const ControlFontStyle& s = c->fontStyle();
@@ -70,6 +72,24 @@ void drawCheckBox(GraphicsPort& port, HIControlRef c) {
     drawThemeLine(port, {box.right + 6, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
 }
 
+// A round button: a ring, a dot in it when on, the title beside it.
+void drawRadio(GraphicsPort& port, HIControlRef c) {
+    paintBackground(port, c);
+    const Rect& b = c->bounds();
+    const int s = theme::kCheckBoxSize;
+    const int cx = b.left + 1 + s / 2, cy = b.top + b.height() / 2;
+    const double outer = s / 2.0, inner = outer - 1.5, dot = outer - 4.0;
+    for (int y = cy - s / 2 - 1; y <= cy + s / 2 + 1; ++y)
+        for (int x = cx - s / 2 - 1; x <= cx + s / 2 + 1; ++x) {
+            const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+            if (d > outer) continue;
+            const bool ink = d > inner || (c->value() != 0 && d <= dot);
+            port.setPixel(x, y, ink ? (c->isEnabled() ? theme::kButtonEdge : theme::kControlTextDisabled)
+                                    : theme::kButtonFace);
+        }
+    drawThemeLine(port, {b.left + s + 7, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
+}
+
 void drawSegments(GraphicsPort& port, HIControlRef c) {
     const std::vector<std::string> labels = segmentsOf(c);
     const Rect& b = c->bounds();
@@ -85,9 +105,31 @@ void drawSegments(GraphicsPort& port, HIControlRef c) {
     }
 }
 
+// A label's theme font: the style's font (the negative numbers name the
+// system fonts: -1 the system font, -2 the small one, -3 the small bold
+// one) made bold when the style's face is.
+int labelFontOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    int font = fontOf(c);
+    if (font == -1) font = int(theme::kControlFont);
+    if (font == -2) font = 1; // the small system font
+    if (font == -3) font = 2; // the small bold system font
+    const bool bold = (s.flags & ControlFontStyle::kFace) && (s.face & 1);
+    if (bold && font == 0) font = 4; // the bold system font
+    if (bold && font == 1) font = 2;
+    return font;
+}
+
+ThemeTextAlign labelAlignOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    if (!(s.flags & ControlFontStyle::kJustification)) return ThemeTextAlign::Left;
+    if (s.justification < 0) return ThemeTextAlign::Right;
+    return s.justification > 0 ? ThemeTextAlign::Center : ThemeTextAlign::Left;
+}
+
 void drawLabel(GraphicsPort& port, HIControlRef c) {
     paintBackground(port, c);
-    drawThemeLine(port, c->bounds(), c->title(), inkOf(c), fontOf(c));
+    drawThemeLine(port, c->bounds(), c->title(), inkOf(c), labelFontOf(c), labelAlignOf(c));
 }
 
 // The stepper's halves: up above, down below.
@@ -127,6 +169,7 @@ void draw(Kind kind, HIControlRef c) {
     const Region clip = port.clip();
     port.setClipRect(c->bounds());
     if (kind == Kind::CheckBox) drawCheckBox(port, c);
+    if (kind == Kind::Radio) drawRadio(port, c);
     if (kind == Kind::Segments) drawSegments(port, c);
     if (kind == Kind::Label) drawLabel(port, c);
     if (kind == Kind::Stepper) drawStepper(port, c);
@@ -138,6 +181,7 @@ int16_t hitTest(Kind kind, HIControlRef c, Point where) {
     const Rect& b = c->bounds();
     if (kind == Kind::Pane || kind == Kind::Label || !b.contains(where.h, where.v)) return 0;
     if (kind == Kind::CheckBox) return kControlCheckBoxPart;
+    if (kind == Kind::Radio) return kControlRadioButtonPart;
     if (kind == Kind::Stepper)
         return stepperHalf(b, true).contains(where.h, where.v) ? kStepperUpPart : kStepperDownPart;
     const size_t n = segmentsOf(c).size();
@@ -152,7 +196,7 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
     switch (e.kind()) {
     case kControlKindInitialize:
         e.set(kParamControlFeatures, kind == Kind::Pane ? uint32_t(kControlSupportsEmbedding) : uint32_t(0));
-        if (kind == Kind::CheckBox) setCustomControlMaximum(c, 1);
+        if (kind == Kind::CheckBox || kind == Kind::Radio) setCustomControlMaximum(c, 1);
         if (kind == Kind::Segments) {
             setCustomControlMinimum(c, 1);
             setCustomControlMaximum(c, 0x7FFF);
@@ -174,6 +218,7 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
         e.get(kParamControlPart, &part);
         e.get(kParamKeyModifiers, &modifiers);
         if (kind == Kind::CheckBox) setCustomControlValue(c, c->value() ? 0 : 1);
+        if (kind == Kind::Radio) setCustomControlValue(c, 1);
         if (kind == Kind::Segments) setCustomControlValue(c, part);
         if (kind == Kind::Stepper) setCustomControlValue(c, steppedValue(c, part == kStepperUpPart));
         sendControlCommand(c, modifiers);
@@ -182,7 +227,18 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
     case kControlKindSetData: {
         uint32_t tag = 0;
         e.get(kParamControlDataTag, &tag);
-        return tag == kControlTitleTag ? kNoErr : kControlDataNotFound;
+        if (tag == kControlTitleTag) return kNoErr;
+        // A label's text style: its font, face and justification.
+        const void* buffer = nullptr;
+        int32_t size = 0;
+        getPointerParam(e, kParamControlDataBuffer, &buffer);
+        e.get(kParamControlDataSize, &size);
+        if (kind == Kind::Label && tag == kControlFontStyleTag && buffer &&
+            size >= int32_t(sizeof(ControlFontStyle))) {
+            setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
+            return kNoErr;
+        }
+        return kControlDataNotFound;
     }
     case kControlKindValueFieldChanged:
         return kNoErr;
@@ -202,7 +258,8 @@ bool registerStandardControlClasses() {
                              {kCheckBoxClassID, handle<Kind::CheckBox>},
                              {kSegmentsClassID, handle<Kind::Segments>},
                              {kLabelClassID, handle<Kind::Label>},
-                             {kStepperClassID, handle<Kind::Stepper>}};
+                             {kStepperClassID, handle<Kind::Stepper>},
+                             {kRadioButtonClassID, handle<Kind::Radio>}};
     bool all = true;
     for (const Entry& entry : entries) {
         if (findToolboxObjectClass(entry.id)) continue;

@@ -41,6 +41,8 @@ enum NavSelector : int32_t {
 };
 
 inline constexpr uint32_t kNavPreserveSaveFileExtension = 0x20000;
+// The dialog offers no way to make a new folder.
+inline constexpr uint32_t kNavDontAllowCreatingFolders = 0x40000;
 
 struct NavDialogCreationOptions {
     Point location{-1, -1}; // window position; -1: the default

@@ -139,6 +139,7 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
     Status synthesize(const std::string& utf8, SpeechDone done) override {
         if (!isSpeakableText(utf8)) return kStatusParam;
         {
+            std::lock_guard handing(handover_);
             std::lock_guard guard(shared_.lock);
             ++shared_.generation;
             shared_.job = utf8;
@@ -156,6 +157,8 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
     }
 
     void stop() override {
+        // Waits for a hand-over under way, so that nothing comes after.
+        std::lock_guard handing(handover_);
         std::lock_guard guard(shared_.lock);
         ++shared_.generation;
         shared_.job.reset();
@@ -182,6 +185,9 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
                 espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
                              nullptr, nullptr);
             }
+            // A stop or a newer text waits while samples are handed over,
+            // so none arrive once it has returned.
+            std::unique_lock handing(handover_);
             guard.lock();
             if (shared_.generation != gMaking) continue; // dropped
             SpeechSamples made = std::move(shared_.samples);
@@ -190,12 +196,14 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
             // and only then is the text done.
             guard.unlock();
             if (done) done(std::move(made));
+            handing.unlock();
             guard.lock();
             if (shared_.generation == gMaking) shared_.synthesising = false;
         }
     }
 
     mutable Shared shared_;
+    std::mutex handover_; // held by the worker while it hands samples over
     std::thread worker_;
 };
 

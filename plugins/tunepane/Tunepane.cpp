@@ -212,6 +212,35 @@ void XRangeController::ControlValueChanged(XControl*) {
     NotifyListener();
 }
 
+void SetStaticText(XControl* control, std::string_view text) {
+    if (!control) return;
+    plat::setControlTitle(control->MacControl(), std::string(text));
+    plat::drawCustomControl(control->MacControl());
+}
+
+namespace {
+void UseStyle(XControl* control, uint16_t flags, int16_t font, uint8_t face, int16_t justification) {
+    if (!control) return;
+    plat::ControlFontStyle style;
+    style.flags = flags;
+    style.font = font;
+    style.face = face;
+    style.justification = justification;
+    plat::setCustomControlData(control->MacControl(), 0, plat::kControlFontStyleTag, &style,
+                               int32_t(sizeof style));
+}
+} // namespace
+
+void UseBoldRightStyle(XControl* control) {
+    using S = plat::ControlFontStyle;
+    UseStyle(control, S::kFont | S::kFace | S::kJustification, 0, 1, -1);
+}
+
+void UseSmallCenteredStyle(XControl* control) {
+    using S = plat::ControlFontStyle;
+    UseStyle(control, S::kFont | S::kJustification, -2, 0, 1);
+}
+
 std::pair<uint32_t, uint32_t> XTimeFormatter::Split(double seconds) {
     const double whole = std::clamp(std::floor(seconds), 0.0, 4294967295.0);
     const double hundredths = std::clamp((seconds - whole) * 100.0, 0.0, 4294967295.0);
@@ -297,9 +326,12 @@ void iTunesWindowController::PostConstructor() {
 
     mPlayButton = std::make_unique<XControl>(window, kOption, 0);
     mRange = std::make_unique<XRangeController>(window);
-    mTimeText = std::make_unique<XControl>(window, kOption, 6);
-    mLabel7 = std::make_unique<XControl>(window, kOption, 7);
-    mLabel8 = std::make_unique<XControl>(window, kOption, 8);
+    mTimeText = std::make_unique<XTextControl>(window, kOption, 6);
+    mLabel7 = std::make_unique<XTextControl>(window, kOption, 7);
+    mLabel8 = std::make_unique<XTextControl>(window, kOption, 8);
+    UseBoldRightStyle(mLabel8.get());
+    UseBoldRightStyle(mLabel7.get());
+    UseSmallCenteredStyle(mTimeText.get());
     mFadeBox = std::make_unique<XControl>(window, kOption, 9);
     if (XControl::IsControlExist(window, kOption, 10))
         mLoopBox = std::make_unique<XControl>(window, kOption, 10);
@@ -537,7 +569,7 @@ void iTunesWindowController::ApplyRangeToPlayer() {
 }
 
 void iTunesWindowController::ShowCurrentTime() {
-    if (mTimeText && mPlayer) mTimeText->SetTitle(mFormatter.CopyTimeString(mPlayer->GetCurrentTime()));
+    if (mTimeText && mPlayer) SetStaticText(mTimeText.get(), mFormatter.CopyTimeString(mPlayer->GetCurrentTime()));
 }
 
 void iTunesWindowController::StoreUIState() {

@@ -128,6 +128,19 @@ class XRangeController : public XControlListener {
     bool mUpdating = false;
 };
 
+// A static text of the window (a label) that code restyles.
+class XTextControl : public XControl {
+  public:
+    using XControl::XControl;
+};
+
+// The control's text, drawn again at once.
+void SetStaticText(XControl* control, std::string_view text);
+// The system font, bold, flush right.
+void UseBoldRightStyle(XControl* control);
+// The small system font, centred.
+void UseSmallCenteredStyle(XControl* control);
+
 // The playing time's text: the bundle's "seconds" format ("%u.%02u s").
 class XTimeFormatter {
   public:
@@ -188,7 +201,8 @@ class iTunesWindowController : public iAppsWindowController, public XRangeContro
     XControl* GetFadeBox() const { return mFadeBox.get(); }
     XControl* GetLoopBox() const { return mLoopBox.get(); }
     XControl* GetAddToLibraryBox() const { return mAddToLibrary.get(); }
-    XControl* GetTimeText() const { return mTimeText.get(); }
+    XTextControl* GetTimeText() const { return mTimeText.get(); }
+    XTextControl* GetLabel(int id) const { return id == 7 ? mLabel7.get() : id == 8 ? mLabel8.get() : nullptr; }
 
     // Names of the selected rows (none: no filter, or the "All" entry).
     static std::unique_ptr<NameSet> CopySelectedNames(XDataBrowser* browser);
@@ -202,8 +216,9 @@ class iTunesWindowController : public iAppsWindowController, public XRangeContro
     std::unique_ptr<iTunesArtistDataSource> mArtistSource;
     std::unique_ptr<iTunesAlbumDataSource> mAlbumSource;
     std::unique_ptr<iTunesLibraryView> mArtistView, mAlbumView;
-    std::unique_ptr<XControl> mPlayButton, mAddToLibrary, mTimeText, mLabel7, mLabel8, mFadeBox,
-        mLoopBox, mSourceApplication, mOpenApplication;
+    std::unique_ptr<XControl> mPlayButton, mAddToLibrary, mFadeBox, mLoopBox, mSourceApplication,
+        mOpenApplication;
+    std::unique_ptr<XTextControl> mTimeText, mLabel7, mLabel8;
     std::unique_ptr<XRangeController> mRange;
     std::unique_ptr<iTunesSoundPlayer> mPlayer;
     XTimeFormatter mFormatter;

@@ -9,6 +9,7 @@
 #include "platform/core/runloop/RunLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -117,27 +118,31 @@ double iTunesSoundPlayer::GetCurrentTime() const {
 }
 
 void iTunesSoundPlayer::SetStartPercent(double fraction) {
-    const double start = std::clamp(fraction, 0.0, 1.0);
+    // At least 0, at most the stop fraction (a NaN counts as 0).
+    const double start = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, mStop);
     if (start == mStart) return;
     mStart = start;
-    mStop = std::max(mStop, mStart);
     ApplyRange(true);
 }
 
 void iTunesSoundPlayer::SetStopPercent(double fraction) {
-    const double stop = std::max(std::clamp(fraction, 0.0, 1.0), mStart);
+    const double stop = std::isnan(fraction) ? mStart : std::clamp(fraction, mStart, 1.0);
     if (stop == mStop) return;
     mStop = stop;
     ApplyRange(true);
 }
 
+// The fades are kept as given: one before the range's start or past its
+// stop makes no slope inside the range. A NaN always counts as a change.
 void iTunesSoundPlayer::SetFadeInStopPercent(double fraction) {
-    mFadeIn = std::clamp(fraction, 0.0, 1.0);
+    if (fraction == mFadeIn) return;
+    mFadeIn = fraction;
     ApplyRange(false);
 }
 
 void iTunesSoundPlayer::SetFadeOutStartPercent(double fraction) {
-    mFadeOut = std::clamp(fraction, 0.0, 1.0);
+    if (fraction == mFadeOut) return;
+    mFadeOut = fraction;
     ApplyRange(false);
 }
 
@@ -149,8 +154,13 @@ void iTunesSoundPlayer::ApplyRange(bool restartWhenOutside) {
     const int64_t stop = std::max(start, int64_t(mStop * frames));
     const double length = double(stop - start);
     Shared& s = *mShared;
-    s.fadeInEnd.store(start + int64_t(mFadeIn * length));
-    s.fadeOutStart.store(start + int64_t(mFadeOut * length));
+    // A fraction to a frame without overflow; NaN: no fade of that kind.
+    const auto frameAt = [&](double fraction, int64_t otherwise) {
+        if (std::isnan(fraction)) return otherwise;
+        return start + int64_t(std::clamp(fraction, -1e6, 1e6) * length);
+    };
+    s.fadeInEnd.store(frameAt(mFadeIn, start));
+    s.fadeOutStart.store(frameAt(mFadeOut, stop));
     s.start.store(start);
     s.stop.store(stop);
     const int64_t at = s.position.load();

@@ -45,9 +45,10 @@ class iTunesSoundPlayer {
     // Seconds into the song where the preview is.
     double GetCurrentTime() const;
 
-    // Each clamped to 0..1; the stop never below the start. A change while
-    // playing reshapes the sound; one that leaves the playing point
-    // outside the range starts again from the range's start.
+    // The start at least 0 and at most the stop, the stop at most 1 and at
+    // least the start; the fades (fractions of the range) kept unclamped.
+    // A change while playing reshapes the sound; one that leaves the
+    // playing point outside the range starts again from the range's start.
     void SetStartPercent(double fraction);
     void SetStopPercent(double fraction);
     void SetFadeInStopPercent(double fraction);
@@ -55,6 +56,8 @@ class iTunesSoundPlayer {
     void SetLooped(bool looped);
     double GetStartPercent() const { return mStart; }
     double GetStopPercent() const { return mStop; }
+    double GetFadeInStopPercent() const { return mFadeIn; }
+    double GetFadeOutStartPercent() const { return mFadeOut; }
 
     // From the range's start; posts SoundDidStart.
     void Play();

@@ -22,6 +22,7 @@ struct Warning {
 };
 constexpr Warning kWarnings[] = {
     {7539, "NotPossibleNow", 4},       {7535, "CannotDeleteProject", 4},  {7541, "NameAlreadyUsed", 4},
+    {7537, "CannotPasteSlide", 4},
     {7542, "LeavePaintZone", 4095},    {7544, "AboutToQuit", 4095},
     {7545, "LogOnNewUser", 4095},      {7546, "AboutToCreateNew", 4095},
     {7547, "OpenDifferent", 4095},     {7548, "OpenIdeaMachine", 4095},
@@ -49,7 +50,8 @@ RDlgWarnings::RDlgWarnings(CListener* owner, uint32_t replyId) : RDlgBase(owner,
 
 int16_t RDlgWarnings::Open(int16_t warningId) {
     const Warning* warning = findWarning(warningId);
-    const bool confirmsWithOK = warningId == kCannotDeleteProject || warningId == kNameAlreadyUsed;
+    const bool confirmsWithOK = warningId == kCannotDeleteProject || warningId == kNameAlreadyUsed ||
+                                warningId == kCannotPasteSlide;
     std::string name;
     if (warningId == kNameAlreadyUsed)
         if (const auto* holder = dynamic_cast<const RNameHolder*>(Owner()))

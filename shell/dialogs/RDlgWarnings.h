@@ -21,12 +21,14 @@ class RNameHolder {
 
 class RDlgWarnings : public RDlgBase {
   public:
-    // Confirm for the warnings other than 7535 and 7541, and the other answer.
+    // Confirm for the warnings other than 7535, 7537 and 7541, and the other answer.
     static constexpr int16_t kConfirm = 1702;
     static constexpr int16_t kAlternative = 1703;
     // The reply the owner hears at once even when it could be posted.
     static constexpr uint32_t kImmediateReply = 258;
     static constexpr int16_t kCannotDeleteProject = 7535;
+    // A slide pasted whose picture is not there any more.
+    static constexpr int16_t kCannotPasteSlide = 7537;
     static constexpr int16_t kNameAlreadyUsed = 7541;
 
     RDlgWarnings(CListener* owner, uint32_t replyId);

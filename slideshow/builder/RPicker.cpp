@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <utility>
 #include <strings.h>
@@ -107,6 +108,11 @@ constexpr int16_t kAlertQuitCancel = 4112;
 constexpr int16_t kAlertRemoveFind = 4106;
 constexpr int16_t kAlertFindRemoveAll = 4108;
 constexpr int16_t kAnswerSave = 1, kAnswerCancel = 2, kAnswerDontSave = 3;
+// SAVE AS, Cancel, Don't Save: its answers.
+constexpr int16_t kAlertSaveAsCancelDontSave = 4121;
+constexpr int16_t kAnswerSaveAsOfThree = 16, kAnswerCancelOfThree = 1;
+// The file-error alert's SAVE AS and Cancel.
+constexpr int16_t kFileErrorSaveAs = 4, kFileErrorCancel = 1;
 constexpr int16_t kAnswerRemove = 1, kAnswerFind = 2;
 // DELETE, Cancel.
 constexpr int16_t kAlertDelete = 4099;
@@ -120,6 +126,18 @@ constexpr int32_t kProjectFolderKind = 10;
 constexpr int32_t kPictureFolderKind = 15;
 // The codes a save answers.
 constexpr int32_t kNotSaved = 1;
+// What the project writer answers, and the file errors told for them.
+constexpr int32_t kWriteNoAccess = 10300;
+constexpr int32_t kWriteFailed = 10355;
+constexpr int32_t kWriteValueTooLong = 10606;
+constexpr int32_t kWriteDiskFull = 10313;
+constexpr int32_t kWriteNoMemory = 10103;
+constexpr int32_t kErrorShowAccess = int32_t(fourCC("SSlf"));
+constexpr int32_t kErrorShowDiskFull = int32_t(fourCC("SSdf"));
+constexpr int32_t kErrorSave = int32_t(fourCC("SvEr"));
+constexpr int32_t kErrorChangedOutside = int32_t(fourCC("FSMO"));
+// The project reader's code for a file without the show's settings.
+constexpr int32_t kReadNotAShow = 10604;
 
 RPicker* gCurrent = nullptr;
 // The strip's view kept for the builder that comes back after a show.
@@ -180,6 +198,12 @@ void* readThumbnail(const fileSpec& picture) {
     void* data = memLockHandle(handle);
     if (!data) memFreeHandle(handle);
     return data;
+}
+
+// The card's picture of the slide's transition effect.
+int16_t transitionIcon(const SlideSettings& settings) {
+    return int16_t(kTransitionIcons +
+                   std::clamp<int>(settings.transitionEffect, 0, kLastTransitionIcon - kTransitionIcons));
 }
 
 Paths* folderLayout() {
@@ -429,10 +453,7 @@ void RPicker::RebuildStrip() {
         void* thumbnail = host_.thumbnail(document->GetSlidePage(n).file);
         if (!thumbnail) thumbnail = LoadBitmapResource(kEmptySlide);
         thumbnails.push_back(thumbnail);
-        int16_t icon = kNoTransitionIcon;
-        if (slide)
-            icon = int16_t(kTransitionIcons +
-                           std::clamp<int>(slide->settings.transitionEffect, 0, kLastTransitionIcon - kTransitionIcons));
+        const int16_t icon = slide ? transitionIcon(slide->settings) : kNoTransitionIcon;
         icons.push_back(LoadBitmapResource(uint16_t(icon)));
         labels.push_back(slide ? SlideLabel(slide->settings, labels_) : std::string());
     }
@@ -651,6 +672,20 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgPlay:
         play();
         return;
+    case kMsgRevertToSaved:
+        RevertToSaved();
+        return;
+    case kMsgPasteFailed:
+        alert("RDlgWarnings", "CannotPasteSlide", kAlertOK);
+        return;
+    case kMsgSetSlideDuration:
+        if (const auto* timing = static_cast<const DurationData*>(message.data))
+            ApplyTimingFromStrip(*timing);
+        return;
+    case kMsgSetSlideTransition:
+        if (const auto* transition = static_cast<const TransitionData*>(message.data))
+            ApplyTransitionFromStrip(*transition);
+        return;
     case kMsgSaveButton:
     case kMsgSave:
         SaveProject(false);
@@ -728,15 +763,18 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgExport:
         // The program's export job when there is one: its panel chooses a
         // movie or a project folder.
+        RevertToSaved();
         if (GetCanvasMedia())
             ExportThroughMedia(kExportKindShow, message.value != 0);
         else
             ExportAsFolder();
         return;
     case kMsgExportMovie:
+        RevertToSaved();
         ExportAsMovie();
         return;
     case kMsgVideoEditor:
+        RevertToSaved();
         if (GetCanvasMedia()) {
             SendToVideoEditor();
         } else {
@@ -764,10 +802,20 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgOpenTrayEntry:
         if (const auto* file = static_cast<const fileSpec*>(message.data)) {
-            if (!exists(*file))
+            if (!exists(*file)) {
                 OpenMissingTrayEntry(*file);
-            else if (OpenProjectFile(*file, true) != 0 && tray_)
-                FillTray();
+                return;
+            }
+            const int32_t code = openProject(*file, true);
+            // A show that is there but no show the reader takes goes off
+            // the tray; one it may not read or that lacks its settings
+            // stays, the shown one selected again.
+            if (code > kNotSaved && code != kWriteNoAccess && code != kReadNotAShow) {
+                forgetShow(*file);
+                plat::logf(plat::LogLevel::Info, "builder: %s taken off the tray (%d)", file->path(),
+                           int(code));
+            }
+            if (code != 0 && tray_) FillTray();
         }
         return;
     case kMsgTransitionDialog:
@@ -851,6 +899,48 @@ void RPicker::SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> 
     RebuildStrip();
 }
 
+void RPicker::PushSlidesStep(std::unique_ptr<UndoRecord> step) {
+    if (UndoManager* manager = undo(); manager && step) manager->AddRecord(std::move(step));
+    if (RDocument* document = Document()) shown_ = document->CopyConfig();
+    RebuildStrip();
+    updateButtons();
+}
+
+std::optional<SlideSettings> RPicker::changeSlide(int16_t number,
+                                                  const std::function<void(SlideSettings&)>& change) {
+    RDocument* document = Document();
+    const RDocument::SlideEntry* slide = document ? document->FindSlide(number) : nullptr;
+    if (!slide) return std::nullopt;
+    SlideSettings settings = slide->settings;
+    change(settings);
+    const fileSpec file = slide->file;
+    document->AddSlidePage(file, number, settings);
+    selectCell(int16_t(number - 1));
+    shown_ = document->CopyConfig();
+    // An undo or redo brings these: its buttons follow.
+    updateButtons();
+    return settings;
+}
+
+void RPicker::ApplyTimingFromStrip(const DurationData& timing) {
+    const int16_t number = int16_t(timing.GetSlideNumber());
+    const auto settings = changeSlide(number, [&](SlideSettings& s) {
+        s.interval = timing.GetDuration();
+        s.advanceFlag = timing.GetAdvanceFlag();
+    });
+    if (settings && strip_) strip_->SetItemText(int16_t(number - 1), SlideLabel(*settings, labels_));
+}
+
+void RPicker::ApplyTransitionFromStrip(const TransitionData& transition) {
+    const int16_t number = int16_t(transition.GetSlideNumber());
+    const auto settings = changeSlide(number, [&](SlideSettings& s) {
+        s.transitionEffect = transition.GetFirstSetting();
+        s.transitionSound = transition.GetSecondSetting();
+    });
+    if (settings && strip_)
+        strip_->SetItemBitmap(int16_t(number - 1), LoadBitmapResource(uint16_t(transitionIcon(*settings))));
+}
+
 void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
     RDocument* document = Document();
     if (!document) return;
@@ -867,7 +957,9 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
 // ---- leaving -----------------------------------------------------------------------------
 
 void RPicker::play() {
-    // Only a show with a slide in one of its places plays.
+    // The slides read again first (a picture gone meanwhile is asked
+    // about); only a show with a slide in one of its places plays.
+    RevertToSaved();
     RDocument* document = Document();
     bool filled = false;
     for (int16_t n = 1; document && !filled && n <= RDocument::kMaxSlides; ++n)
@@ -935,7 +1027,15 @@ int16_t RPicker::RequestQuit() {
 int32_t RPicker::AskToSave(const char* textKey) {
     RDocument* document = Document();
     if (!document) return 0;
-    if (!document->IsModified()) return 0;
+    if (!document->IsModified()) {
+        // Nothing to save here, but its file was changed by someone else
+        // since: keeping this show means another name (SAVE AS 16, Cancel 1).
+        if (document->IsUnchangedOnDisk(document->GetFile())) return 0;
+        const int16_t answer = alert("FileStrings", "SaveFilePromptModified", kAlertSaveAsCancelDontSave,
+                                     nameOf(document->GetFile()));
+        if (answer == kAnswerSaveAsOfThree) return SaveProject(true);
+        return answer == kAnswerCancelOfThree ? kNotSaved : 0;
+    }
     const int16_t answer =
         alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName(), "slideshow");
     if (answer == kAnswerSave) return SaveProject(false);
@@ -994,6 +1094,9 @@ int32_t RPicker::SaveProject(bool askName) {
     const bool quiet = keeping_ || (host_.dialogsRun && !host_.dialogsRun());
     for (;;) {
         fileSpec target = own;
+        // The name the child knows it by (also for a path that cannot be
+        // made into a file).
+        std::string name = nameOf(own);
         // A target other than the show's file, from the dialog or kept.
         bool named = false;
         if (ask && quiet) {
@@ -1003,6 +1106,7 @@ int32_t RPicker::SaveProject(bool askName) {
                            document->GetName().c_str());
                 return kNotSaved;
             }
+            name = nameOf(target);
             named = true;
         } else if (ask) {
             plat::logf(plat::LogLevel::Info, "builder: save dialog for \"%s\"",
@@ -1011,16 +1115,22 @@ int32_t RPicker::SaveProject(bool askName) {
                                                             : std::string();
             if (chosen.empty()) return kNotSaved;
             target = specOf(chosen);
+            name = fs::path(chosen).filename().string();
             named = true;
         }
         const bool existed = exists(target);
+        // A file made for a name asked for goes again when the save fails.
+        const auto dropMade = [&] {
+            if (named && !existed) target.remove();
+        };
         int32_t result = 0;
         try {
-            result = document->SaveAs(target, !named);
+            result = host_.writeShow ? host_.writeShow(*document, target, !named)
+                                     : document->SaveAs(target, !named);
         } catch (const REaselProject::ModifiedOutside& outside) {
-            // Changed on the disk since: asked, or kept beside it.
-            if (!quiet &&
-                alert("FileStrings", "SaveFilePromptModified", 4121, nameOf(outside.GetPath())) != 16)
+            // Changed on the disk since: kept beside it, or told, SAVE AS
+            // asking for a name.
+            if (!quiet && fileError(kErrorChangedOutside, nameOf(outside.GetPath())) != kFileErrorSaveAs)
                 return 0;
             ask = true;
             continue;
@@ -1049,14 +1159,36 @@ int32_t RPicker::SaveProject(bool askName) {
             return 0;
         }
         plat::logf(plat::LogLevel::Error, "builder: %s not saved (%d)", target.path(), int(result));
-        if (named && !existed) target.remove();
+        dropMade();
         if (keeping_) return result;
-        const int16_t answer = alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull"
-                                                                    : "CantSaveFile",
-                                     kAlertOK, nameOf(target));
-        (void)answer;
-        return result;
+        // A place chosen without the dialog is not tried again.
+        const bool canAskAgain = !(quiet && ask);
+        if (result == kWriteValueTooLong && canAskAgain) {
+            // Too long for the file under this name: another one is asked.
+            ask = true;
+            continue;
+        }
+        if (result == kWriteNoAccess || result == kWriteFailed) {
+            // Not writable there: SAVE AS asks another name, Cancel cancels.
+            const int16_t answer = fileError(kErrorShowAccess, name);
+            if (answer == kFileErrorSaveAs && canAskAgain) {
+                ask = true;
+                continue;
+            }
+            if (answer == kFileErrorSaveAs) return result;
+            return answer == kFileErrorCancel ? kNotSaved : 0;
+        }
+        const int32_t error = result == kWriteDiskFull   ? kErrorShowDiskFull
+                              : result == kWriteNoMemory ? kWriteNoMemory
+                                                         : kErrorSave;
+        fileError(error, name);
+        return error;
     }
+}
+
+int16_t RPicker::fileError(int32_t code, const std::string& name) {
+    const RParamText file("file", name.c_str());
+    return PaintZoneReportFileError(code, 0);
 }
 
 void RPicker::NewSlideShow(bool ask) {
@@ -1089,18 +1221,25 @@ void RPicker::NewSlideShow(bool ask) {
 }
 
 int32_t RPicker::OpenProjectFile(const fileSpec& file, bool ask) {
+    return openProject(file, ask) == 0 ? 0 : 1;
+}
+
+int32_t RPicker::openProject(const fileSpec& file, bool ask) {
     if (!exists(file)) return 1;
     if (::access(file.path(), R_OK) != 0) {
         alert("FileStrings", "CantOpenFile_NoAccess", kAlertOK, nameOf(file));
-        return 1;
+        return kWriteNoAccess;
     }
     if (ask && AskToSave() == kNotSaved) return 1;
     std::unique_ptr<RDocument> document;
     try {
         document = std::make_unique<RDocument>(file, false);
         document->LoadSlidesAsking(missingPictureQuestions());
-    } catch (...) {
+    } catch (const int32_t code) {
+        // Not a slide show the reader takes.
         alert("FileStrings", "CantOpenProject_InvalidFile", kAlertOK, nameOf(file), "slideshow-file");
+        return code ? code : 1;
+    } catch (...) {
         return 1;
     }
     takeDocument(std::move(document));
@@ -1215,9 +1354,8 @@ int16_t RPicker::PlaceForNewSlide() const {
     RDocument* document = Document();
     if (!document) return 0;
     const int16_t cell = selectedCell();
-    const int16_t after = int16_t(cell + 2);
-    if (cell >= 0 && after <= RDocument::kMaxSlides && !document->FindSlide(after)) return after;
-    return document->FindFreeSlotWrapping(cell >= 0 ? after : int16_t(1));
+    if (cell >= 0 && cell < RDocument::kMaxSlides) return int16_t(cell + 1);
+    return document->FindFreeSlot();
 }
 
 void RPicker::AddPictureSlide() {
@@ -1242,7 +1380,6 @@ void RPicker::AddPictureSlide() {
     if (document->AddSlidePage(file, place, settings) != 0) return;
     pushUndo(kPasteAction, std::move(before));
     RebuildStrip();
-    selectCell(int16_t(place - 1));
     plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d (\"%s\")", file.path(), int(place),
                SlideLabel(settings, labels_).c_str());
 }
@@ -1504,7 +1641,11 @@ void RPicker::CutOrCopySlide(bool cut) {
     clip_ = std::make_unique<Clip>(Clip{slide->file, slide->settings, cell});
     if (!cut) return;
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    const int16_t highest = document->GetHighestSlideNumber();
     document->RemoveSlide(int16_t(cell + 1));
+    // The later slides move down one place each: the cell stays empty
+    // only when the last slide was cut. One undo step for both.
+    document->RenumberSlides(int16_t(cell + 2), highest, -1);
     pushUndo(kCutAction, std::move(before));
     gulp();
     RebuildStrip();
@@ -1520,6 +1661,16 @@ void RPicker::PasteSlide() {
     if (const RDocument::SlideEntry* there = document->FindSlide(int16_t(cell + 1));
         there && there->file.compare(clip_->file) == 0)
         return;
+    // A picture gone since it was cut or copied (or no picture any more)
+    // makes no slide: the child is told.
+    if (!exists(clip_->file) || (host_.isPicture && !host_.isPicture(clip_->file))) {
+        plat::logf(plat::LogLevel::Info, "builder: the pasted picture %s is not there",
+                   clip_->file.path() ? clip_->file.path() : "");
+        RMessage warning(kMsgPasteFailed, nullptr, 0);
+        warning.target = this;
+        PostMessage(warning);
+        return;
+    }
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
     if (document->AddSlidePage(clip_->file, int16_t(cell + 1), clip_->settings) != 0) return;
     pushUndo(kPasteAction, std::move(before));

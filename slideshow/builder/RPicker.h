@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class RCanvasDialog;
 class RPortfolio;
 class RPortfolioEntry;
 class UndoManager;
+class UndoRecord;
+class DurationData;
+class TransitionData;
 struct DragRecord;
 
 class RPicker : public RModule, public IPickerView {
@@ -56,6 +60,12 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgNewShow = 1365;
     static constexpr uint32_t kMsgNewShowNoAsk = 1367;
     static constexpr uint32_t kMsgPlay = 1370;
+    // The slides read again from the show as it stands (before playing,
+    // exporting and publishing).
+    static constexpr uint32_t kMsgRevertToSaved = 1461;
+    // A pasted slide whose picture went: the warning 7537.
+    static constexpr uint32_t kMsgPasteFailed = 1440;
+    static constexpr int16_t kPasteFailedWarning = 7537;
     static constexpr uint32_t kMsgSaveButton = 1373;
     static constexpr uint32_t kMsgCompactCells = 1455;
     static constexpr uint32_t kMsgWarningClosed = 1438;
@@ -145,6 +155,10 @@ class RPicker : public RModule, public IPickerView {
         // Whether the slide's picture holds only still things (nothing
         // that moves or plays over time); none: the picture is read.
         std::function<bool(const fileSpec& picture)> onlyStill;
+        // The show written as the file (checking first that its own file
+        // was not changed on the disk): the document's code; none: the
+        // document writes itself.
+        std::function<int32_t(RDocument& show, const fileSpec& file, bool checkDisk)> writeShow;
     };
     // The program's own host (the real dialogs, alerts and queue).
     static Host ProgramHost();
@@ -240,8 +254,8 @@ class RPicker : public RModule, public IPickerView {
     // File > Export as a Movie…: the show as a movie of the chosen name.
     // 0, or the failure (told; the file goes again).
     int32_t ExportAsMovie();
-    // Where a new slide goes: after the selection, else the first free
-    // place; 0 when all are taken.
+    // Where a new slide goes: the selected cell (its slide is replaced),
+    // else the first free place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
     // Where a show is kept without the save dialog: its own file in its
     // folder (else the child's shows folder) when none is there yet, else a
@@ -301,6 +315,13 @@ class RPicker : public RModule, public IPickerView {
     // answer): one undo step back to `before` (none for action 0), and
     // the strip again.
     void SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
+    // The same with the undo step made by the caller (one for many slides).
+    void PushSlidesStep(std::unique_ptr<UndoRecord> step);
+    // A slide's time or transition set from outside (an undo step's
+    // message, 2010 and 2011): the slide selected, its entry written, its
+    // card's label or picture shown again.
+    void ApplyTimingFromStrip(const DurationData& timing);
+    void ApplyTransitionFromStrip(const TransitionData& transition);
 
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
@@ -336,6 +357,15 @@ class RPicker : public RModule, public IPickerView {
     void gulp();
     void selectCell(int16_t cell);
     int16_t selectedCell() const;
+    // OpenProjectFile's code: 0 opened; 1 nothing (no file, cancelled);
+    // 10300 not readable; else the project reader's code (told).
+    int32_t openProject(const fileSpec& file, bool ask);
+    // Slide `number`'s settings changed and its entry written, the slide
+    // selected: its new settings, none without the slide.
+    std::optional<SlideSettings> changeSlide(int16_t number,
+                                             const std::function<void(SlideSettings&)>& change);
+    // The file-error alert for the code with "file" the name: its answer.
+    int16_t fileError(int32_t code, const std::string& name);
     int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},
                   const char* parameter = "file");
     // The manager of its undo steps: its own once open, else the

@@ -106,6 +106,13 @@ bool ProjectConfigFile::IsUnchangedOnDisk() const {
            st.modifiedNanoseconds == recordedNanos_;
 }
 
+void ProjectConfigFile::TakeDiskRecord(const ProjectConfigFile& other) {
+    std::copy(std::begin(other.modDate_), std::end(other.modDate_), modDate_);
+    recordedSize_ = other.recordedSize_;
+    recordedTime_ = other.recordedTime_;
+    recordedNanos_ = other.recordedNanos_;
+}
+
 std::string ProjectConfigFile::FolderPath() const {
     return plat::dirName(file_.path() ? file_.path() : "");
 }

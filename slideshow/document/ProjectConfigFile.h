@@ -102,6 +102,10 @@ class ProjectConfigFile : public OpNew, public Pictorion::RProjectConfiguration 
     // Whether the file on disk is still as last read or written (a missing
     // file counts as unchanged).
     bool IsUnchangedOnDisk() const;
+    // Takes the other's record of the file on disk (its size, time and
+    // date), as when an earlier copy of the settings comes back by undo:
+    // the file itself did not change then.
+    void TakeDiskRecord(const ProjectConfigFile& other);
 
   private:
     void RecordDate();

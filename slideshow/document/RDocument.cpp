@@ -561,7 +561,13 @@ std::optional<SlideSettings> RDocument::GetSlideSettings(int32_t number) {
 void RDocument::TakeProjectConfiguration(const RProjectConfiguration& configuration) {
     const auto* config = dynamic_cast<const ProjectConfigFile*>(&configuration);
     if (!config) return;
+    // The file on disk is as last read or written, whatever the settings
+    // that come back recorded of it then.
+    const ProjectConfigFile disk(*working_);
     *working_ = *config;
+    if (disk.File().path() && config->File().path() &&
+        std::string(disk.File().path()) == config->File().path())
+        working_->TakeDiskRecord(disk);
     current_ = working_.get();
     // The slides as the configuration holds them (no entry is dropped).
     std::vector<SlideEntry> added;

@@ -108,6 +108,9 @@ void RSlideShowModule::ListenToMessage(RMessage& message, int) {
     case kMsgShutdown:
         Shutdown();
         return;
+    case kMsgFadeTick:
+        if (fadeRuns_ && background_) OnFadeTimer();
+        return;
     default:
         return;
     }
@@ -172,7 +175,8 @@ void RSlideShowModule::StartBackgroundSound(RDocument& document) {
     background_ = audioObjNewFromFile(file, 0, 2, &centre);
     if (!background_) return;
     looped_ = settings.looped != 0;
-    const bool shaped = BuildBackgroundCurve(audioObjGetDuration(background_), settings, curve_,
+    const uint32_t length = audioObjGetDuration(background_);
+    const bool shaped = BuildBackgroundCurve(length == audioNoTime ? 0 : length, settings, curve_,
                                              &endPosition_);
     if (audioObjOpen(background_, -1) != 0) {
         DisposeBackgroundSound();
@@ -180,9 +184,13 @@ void RSlideShowModule::StartBackgroundSound(RDocument& document) {
     }
     skipNextTick_ = false;
     audioObjSetVolume(background_, CurveVolume(curve_, 0));
-    playStart_ = lastFadeTick_ = host_->Now();
     if (shaped) {
         fadeRuns_ = audioObjPlay(background_, nullptr, nullptr) == 0;
+        if (fadeRuns_) {
+            fadeTimer_ =
+                std::make_unique<RTimer>(this, RTimer::kPeriodic, kMsgFadeTick, nullptr, 0);
+            fadeTimer_->Start(kFadeTickMs, 0, nullptr, 0);
+        }
     } else {
         audioObjSetVolume(background_, kFullLevel);
         audioObjPlay(background_, &RSlideShowModule::OnBackgroundSoundEvent, this);
@@ -191,6 +199,10 @@ void RSlideShowModule::StartBackgroundSound(RDocument& document) {
 
 void RSlideShowModule::DisposeBackgroundSound() {
     fadeRuns_ = false;
+    if (fadeTimer_) {
+        fadeTimer_->Stop();
+        fadeTimer_.reset();
+    }
     if (!background_) return;
     audioObjStop(background_);
     audioObjClose(background_);
@@ -210,8 +222,11 @@ void RSlideShowModule::OnFadeTimer() {
         skipNextTick_ = false;
         return;
     }
-    // The sound plays from its start, so its position is the time since.
-    const int32_t position = int32_t(host_->Now() - playStart_);
+    // Where the sound object has got to: the curve follows the sound, not
+    // the clock, so a sound held up by a busy machine fades on time.
+    const uint32_t at = audioObjGetPosition(background_);
+    if (at == audioNoTime) return;
+    const int32_t position = int32_t(at);
     if (position < endPosition_) {
         audioObjSetVolume(background_, CurveVolume(curve_, position));
         return;
@@ -221,10 +236,10 @@ void RSlideShowModule::OnFadeTimer() {
     if (looped_) {
         audioObjSetPosition(background_, 0);
         audioObjPlay(background_, nullptr, nullptr);
-        playStart_ = host_->Now();
         skipNextTick_ = true;
     } else {
         fadeRuns_ = false;
+        fadeTimer_->Stop();
     }
 }
 
@@ -261,10 +276,6 @@ void RSlideShowModule::ShowEnded() {
 
 void RSlideShowModule::Idle(uint32_t) {
     if (background_) {
-        if (fadeRuns_ && host_->Now() - lastFadeTick_ >= kFadeTickMs) {
-            lastFadeTick_ = host_->Now();
-            OnFadeTimer();
-        }
         if (soundEnded_.exchange(false) && looped_)
             audioObjPlay(background_, &RSlideShowModule::OnBackgroundSoundEvent, this);
     }

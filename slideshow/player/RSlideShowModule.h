@@ -8,6 +8,7 @@
 
 #include "frameworks/soundbed/CAVolumeCurve.h"
 #include "framework/files/filePath.h"
+#include "framework/events/RTimer.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "interface/modules/RModule.h"
 #include "slideshow/document/ProjectEntries.h"
@@ -72,6 +73,8 @@ class RSlideShowModule : public RInputObject, public RModule, public RShowOwner 
     static constexpr uint32_t kMsgShutdown = 5575;
     static constexpr int32_t kFullLevel = 0x11000; // 1.0625
     static constexpr uint32_t kFadeTickMs = 100;
+    // The fade timer's message to the module.
+    static constexpr uint32_t kMsgFadeTick = fourCC("BgFd");
 
     explicit RSlideShowModule(std::unique_ptr<RSlideShowHost> host);
     ~RSlideShowModule() override;
@@ -126,8 +129,8 @@ class RSlideShowModule : public RInputObject, public RModule, public RShowOwner 
     bool looped_ = false;
     bool skipNextTick_ = false;
     bool fadeRuns_ = false;
-    uint32_t playStart_ = 0;
-    uint32_t lastFadeTick_ = 0;
+    // Runs while the background sound's volume follows its curve.
+    std::unique_ptr<RTimer> fadeTimer_;
     std::atomic<bool> soundEnded_{false};
     int16_t keyFromKeyDown_ = -1;
     bool returned_ = false;

@@ -166,6 +166,25 @@ TEST_F(FileOutputFixture, ThreadedExportIsAnsweredByStop) {
     ExpectRamp(Read(path));
 }
 
+TEST_F(FileOutputFixture, AThreadedExportStartsAgainStraightAfterItsStop) {
+    // The last export's thread may still be ending when the next Start
+    // comes; that Start must wait for it rather than for a thread that was
+    // never made. Each Start runs apart so that a hang fails, not stalls.
+    frames = 0;
+    SetPath("again.aiff");
+    ASSERT_EQ(Set<uint8_t>(kFileOutputPropThreaded, 1), 0);
+    for (int take = 0; take < 300; ++take) {
+        SCOPED_TRACE(take);
+        ended = false;
+        std::future<OSStatus> started = std::async(std::launch::async, [&] { return Start(); });
+        ASSERT_EQ(started.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_EQ(started.get(), 0);
+        while (!ended)
+            std::this_thread::yield();
+        EXPECT_EQ(Stop(), 0);
+    }
+}
+
 // An input that waits for frames that never come, as a recorder with no
 // microphone does: it answers (silence) only once the unit is no longer
 // running, or when the test lets it go after a failure.

@@ -1,10 +1,13 @@
 #include "media/import/MediaImportTypes.h"
 
 #include "framework/events/RMessage.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/navigation/NavDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Pictorion {
 namespace {
@@ -65,6 +68,43 @@ TEST(MediaImportTypes, TheTypeMenuFiltersTheList) {
     EXPECT_EQ(TypeFilterOfMenuItem(0), kAllTypes);
     EXPECT_EQ(TypeFilterOfMenuItem(2), 0);
     EXPECT_EQ(TypeFilterOfMenuItem(5), 3);
+}
+
+// Only the Idea Machine's own dialog lists its folder (nor a link to it)
+// and only that dialog makes no new folders.
+TEST(MediaImportTypes, OnlyTheIdeaMachinesDialogListsItsFolder) {
+    namespace fs = std::filesystem;
+    plat::testing::TempFolder tree;
+    const fs::path ideas = tree / "Idea Machine";
+    fs::create_directories(ideas);
+    fs::create_directories(tree / "pics");
+    fs::create_directories(tree / "elsewhere/Idea Machine");
+    fs::create_directory_symlink(ideas, tree / "link");
+    const struct {
+        int32_t kind;
+        const char* folder;
+        std::string ideaMachine;
+        bool listed;
+    } cases[] = {
+        {kDialogAddPicture, "Idea Machine", ideas.string(), false},
+        {kDialogImportSound, "Idea Machine", ideas.string(), false},
+        {kDialogOpenProject, "Idea Machine", ideas.string(), false},
+        {kDialogImportSong, "Idea Machine", ideas.string(), false},
+        {kDialogAddPicture, "link", ideas.string(), false},
+        {kDialogAddPicture, "pics", ideas.string(), true},
+        // Only that folder: another of the same name is listed.
+        {kDialogAddPicture, "elsewhere/Idea Machine", ideas.string(), true},
+        // Without an Idea Machine nothing is left out.
+        {kDialogAddPicture, "Idea Machine", "", true},
+        {kDialogIdeaMachine, "Idea Machine", ideas.string(), true},
+        {kDialogIdeaMachine, "pics", ideas.string(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.folder);
+        EXPECT_EQ(FolderListed(c.kind, (tree / c.folder).string(), c.ideaMachine), c.listed);
+        EXPECT_EQ((OpenDialogFlags(c.kind) & plat::kNavDontAllowCreatingFolders) != 0,
+                  c.kind == kDialogIdeaMachine);
+    }
 }
 
 TEST(MediaImportTypes, FileSizesChangeUnitAtEach1024) {

@@ -11,6 +11,12 @@
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
+#include "documents/files/FileTypes.h"
+#include "framework/global/globals.h"
+#include "framework/text/tString.h"
+#include "media/movie/RMovie.h"
+#include "media/movie/RMovieLayer.h"
+#include "platform/movie/MovieFileWriter.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/memory/memory.h"
@@ -89,14 +95,15 @@ class Importer : public NewPageTest {
         EXPECT_EQ(WriteAiffFile(file, samples, 1, 44100), 0);
         return file;
     }
-    int Sounds() const {
+    int Objects(uint32_t type) const {
         int n = 0;
         RIterator it;
         RPageObject* o = nullptr;
-        while (data->GetNextObject(it, &o, kSoundObjectType) && o)
+        while (data->GetNextObject(it, &o, type) && o)
             ++n;
         return n;
     }
+    int Sounds() const { return Objects(kSoundObjectType); }
     // The library's item names.
     std::vector<std::string> Items() {
         std::vector<std::string> names;
@@ -199,6 +206,86 @@ TEST_F(Importer, ADamagedLibraryIsKeptAsideOnlyWhenTheChildGoesOn) {
     std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "this is no library");
     EXPECT_EQ(Items(), std::vector<std::string>{"tone"});
+}
+
+// Movies of both forms come in centred on the canvas at their clamped size
+// (64 x 48 raised to 64 x 56); a file that is no movie is reported with
+// the memory text and brings nothing; without a page nothing happens and
+// nothing is said.
+TEST_F(Importer, MoviesOfEitherFormComeInAndAFileThatIsNoneIsReported) {
+    const auto movie = [&](const char* name, plat::MovieFileForm form) {
+        const fs::path path = folder / name;
+        plat::MovieFileSettings settings;
+        settings.width = 64;
+        settings.height = 48;
+        settings.form = form;
+        std::unique_ptr<plat::MovieFileWriter> writer;
+        EXPECT_EQ(plat::MovieFileWriter::create(path.string(), settings, &writer), plat::kStatusOK);
+        plat::SurfaceRef picture = plat::Surface::create(64, 48, 32);
+        EXPECT_TRUE(writer && picture);
+        if (writer && picture) {
+            EXPECT_EQ(writer->addPicture(*picture, 0, 600), plat::kStatusOK);
+            EXPECT_EQ(writer->finish({}), plat::kStatusOK);
+        }
+        return fileSpec(path.c_str(), fileEncodingPOSIX);
+    };
+    // The program's movie layer plays the page's movies.
+    RMovie manager{0, {0, 0, 800, 600}};
+    RMovieLayer layer(&manager);
+    RPageMovieLayer* previousLayer = SetPageMovieLayer(&layer);
+    // A job made now takes the canvas's rectangle.
+    RMediaImporter movies(nullptr, 0);
+    const fileSpec mp4 = movie("clip.mp4", plat::MovieFileForm::mp4);
+    const fileSpec mov = movie("clip.mov", plat::MovieFileForm::mov);
+    const fs::path junkPath = folder / "junk.mp4";
+    std::ofstream(junkPath) << "no movie at all";
+    const fileSpec junk(junkPath.c_str(), fileEncodingPOSIX);
+    tString memory;
+    GetLocalizedString(memory, "FileStrings", "PictureFullMemErr");
+    const std::string memoryText = memory.cfString() ? memory.cfString()->utf8() : "?";
+    const struct {
+        const char* name;
+        const fileSpec& file;
+        uint32_t type;
+        bool onAPage;
+        int movies;
+        std::vector<std::string> shown; // up to the texts' first placeholder
+    } cases[] = {
+        {"an MP4 movie", mp4, fourCC("mpg4"), true, 1, {}},
+        {"a QuickTime movie", mov, fourCC("MooV"), true, 1, {}},
+        {"no movie", junk, fourCC("mpg4"), true, 0, {memoryText}},
+        {"no page", mp4, fourCC("mpg4"), false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The type is the one detection gives the file.
+        EXPECT_EQ(GetFileTypeCode(c.file), c.type);
+        alerts.shown.clear();
+        zone.told.clear();
+        zone.page = c.onAPage ? page.get() : nullptr;
+        const int before = Objects(kMoviePageObjectType);
+        uint32_t type = c.type;
+        RPageObject* placed = nullptr;
+        EXPECT_EQ(movies.ImportFile(c.file, &type, 7, 0, nullptr, 1, {}, &placed), 0);
+        EXPECT_EQ(Objects(kMoviePageObjectType) - before, c.movies);
+        EXPECT_EQ(placed != nullptr, c.movies == 1);
+        if (placed) {
+            const dcRect r = placed->GetBounds();
+            EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+                      std::vector<int>({368, 272, 432, 328}));
+        }
+        EXPECT_EQ(alerts.shown.size(), c.shown.size());
+        for (size_t i = 0; i < std::min(c.shown.size(), alerts.shown.size()); ++i) {
+            const std::string fixed = c.shown[i].substr(0, c.shown[i].find_first_of("$%^"));
+            EXPECT_EQ(alerts.shown[i].substr(0, fixed.size()), fixed);
+        }
+        EXPECT_TRUE(Bracketed());
+    }
+    // The page's movies go with the layer that plays them.
+    zone.page = nullptr;
+    data = nullptr;
+    page.reset();
+    SetPageMovieLayer(previousLayer);
 }
 
 } // namespace

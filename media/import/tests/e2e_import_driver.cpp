@@ -1,7 +1,7 @@
 // End-to-end driver of bringing media in, in the program itself under its
 // own Xvfb, every sound going to WAV files (DAUBERY_AUDIO=wav:<folder>):
 //
-//   e2e_import_driver <bundle> <screenshot folder> <movie file>
+//   e2e_import_driver <bundle> <screenshot folder>
 //
 // 1. Add > A Picture... by mouse opens the open dialog with its preview
 //    column; a photo written into the folder it shows is listed once the
@@ -15,6 +15,9 @@
 //    there plays it with the preview box on (import_sound_dialog.png: the
 //    tune's kind, size and dates); Return puts the sound on the page,
 //    which plays it again, and so does the easel's play button.
+// 4. Add > A Movie... brings in an MPEG-4 movie written here (a square
+//    crossing it), centred at its own size and playing
+//    (import_movie_playing.png).
 // A sound is found when its normalized cross-correlation with the mix is
 // at least 0.9. Ctrl+Q and "Don't Save" end the program.
 
@@ -22,6 +25,7 @@
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
+#include "platform/movie/MovieFileWriter.h"
 
 #include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -62,8 +66,33 @@ constexpr auto kWait = std::chrono::seconds(20);
 // The photo: orange with a blue band across its middle.
 constexpr uint32_t kOrange = 0xF07828, kBlue = 0x2850C8;
 constexpr int kPhotoWidth = 400, kPhotoHeight = 300;
-// The kit's ball movie.
+// The movie brought in.
 constexpr int kMovieWidth = 160, kMovieHeight = 120;
+
+// An MPEG-4 movie of 160 x 120: a red square crossing a yellow
+// ground in twelve steps over three seconds.
+bool writeMovie(const fs::path& path) {
+    plat::MovieFileSettings settings;
+    settings.width = kMovieWidth;
+    settings.height = kMovieHeight;
+    settings.form = plat::MovieFileForm::mp4;
+    std::unique_ptr<plat::MovieFileWriter> writer;
+    if (plat::MovieFileWriter::create(path.string(), settings, &writer) != plat::kStatusOK)
+        return false;
+    plat::SurfaceRef picture = plat::Surface::create(kMovieWidth, kMovieHeight, 32);
+    if (!picture) return false;
+    constexpr int kSteps = 12, kSide = 40;
+    for (int step = 0; step < kSteps; ++step) {
+        const int left = step * (kMovieWidth - kSide) / (kSteps - 1);
+        for (int y = 0; y < kMovieHeight; ++y)
+            for (int x = 0; x < kMovieWidth; ++x) {
+                const bool square = x >= left && x < left + kSide && y >= 40 && y < 40 + kSide;
+                picture->setPixel(x, y, square ? 0xFFE02020u : 0xFFF0E060u);
+            }
+        if (writer->addPicture(*picture, step * 150, 150) != plat::kStatusOK) return false;
+    }
+    return writer->finish({}) == plat::kStatusOK;
+}
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -146,7 +175,7 @@ size_t countOf(const Pixels& p, uint32_t colour) {
 }
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
-        const fs::path& shots, const fs::path& movieFile, const fs::path& home) {
+        const fs::path& shots, const fs::path& home) {
     fs::create_directories(shots);
     const fs::path sink = home / "sink";
     fs::create_directories(sink);
@@ -264,12 +293,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!awaitSounds(sink, {melody}, report, Clock::now() + kWait, beforePlay))
         return fail("the play button did not play the page's new sound: " + report, r.log);
 
-    // 4. The movie, put where the movies' panel may open.
-    const std::string film = "A Ball.mov";
-    std::error_code copied;
+    // 4. An MPEG-4 movie, a square crossing it,
+    // put where the movies' panel may open.
+    const std::string film = "A Square.mp4";
     for (const fs::path& folder : {pictures, sounds})
-        fs::copy_file(movieFile, folder / film, fs::copy_options::overwrite_existing, copied);
-    if (copied) return fail("the movie cannot be copied: " + copied.message(), r.log);
+        if (!writeMovie(folder / film))
+            return fail("the MPEG-4 movie cannot be written", r.log);
     from = r.log.size();
     if (!chooseFromMenu(dpy, r.window, r.program, r.log, kAddMenu, 4, 0, "113")) return 1;
     const fs::path movies = dialogFolder(r.program, r.log, "113", from);
@@ -324,9 +353,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 } // namespace
 
 int main(int argc, char** argv) {
-    return driverMain(argc, argv, "import", "<bundle> <screenshot folder> <movie file>",
+    return driverMain(argc, argv, "import", "<bundle> <screenshot folder>",
                       [](Display* dpy, const std::string& displayName, char** args,
                          const fs::path& home) {
-                          return run(dpy, displayName, args[0], args[1], args[2], home);
+                          return run(dpy, displayName, args[0], args[1], home);
                       });
 }

@@ -6,7 +6,10 @@
 
 #include "paintzone/canvas/RCanvasMedia.h"
 
+#include "documents/files/FileMediaServices.h"
+#include "framework/files/FileException.h"
 #include "frameworks/albumport/iAppsHelper.h"
+#include "frameworks/albumport/iAppsImportPanelBase.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,82 @@ TEST(ImportPanels, APanelNotInstalledIsThrownBeforeAnyRun) {
     CountingLoader failing;
     failing.answer = -43;
     EXPECT_FALSE(ImportFromMusicLibrary(&file, &add));
+}
+
+// The panels are there, but the libraries were never opened (an empty
+// home): each entry throws its "no library" code before any panel is made.
+TEST(ImportPanels, NoRecentLibraryIsThrownBeforeAnyPanel) {
+    CountingLoader loader;
+    plat::testing::TempFolder home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    int made = 0;
+    for (const char* name : {kPhotoPanelClass, kMusicPanelClass, kBuilderMusicPanelClass})
+        iAppsPanelRegistry::shared().add({name,
+                                          [&made]() -> iAppsImportPanelBase* {
+                                              ++made;
+                                              return nullptr;
+                                          },
+                                          [] { return true; }});
+    fileSpec file;
+    int16_t add = 0, as = 0, how = 0;
+    const struct {
+        std::function<void()> run;
+        int32_t thrown;
+    } cases[] = {
+        {[&] { ImportFromPhotoLibrary(&file, &add, &as, &how); }, kPhotoLibraryNoDatabase},
+        {[&] { ImportFromMusicLibrary(&file, &add); }, kMusicLibraryNoDatabase},
+        {[&] { ImportFromMusicLibrary(&file, &add, nullptr, true); }, kMusicLibraryNoDatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        int32_t thrown = 0;
+        try {
+            c.run();
+        } catch (const RMediaStatus& status) {
+            thrown = status.code;
+        }
+        EXPECT_EQ(thrown, c.thrown);
+    }
+    EXPECT_EQ(made, 0);
+    iAppsPanelRegistry::shared().clear();
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The music panel lists the files the sound layer reads, by type and by
+// name ending; every file when the sound layer cannot tell.
+TEST(ImportPanels, TheMusicPanelListsWhatTheSoundLayerReads) {
+    struct Sounds : RFileMediaServices {
+        std::vector<uint32_t> GetSupportedFileTypes() override {
+            if (fails) throw CAException(-50);
+            return types;
+        }
+        std::vector<uint32_t> types;
+        bool fails = false;
+    } sounds;
+    RFileMediaServices* previous = SetFileMediaServices(&sounds);
+    const struct {
+        std::vector<uint32_t> types;
+        bool fails;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {{fourCC("WAVE"), fourCC("AIFF")}, false, {"'WAVE'", "wav", "'AIFF'", "aif", "aiff"}},
+        // AAC only once the sound layer has its reader.
+        {{fourCC("WAVE"), fourCC("M4A ")}, false, {"'WAVE'", "wav", "'M4A '", "m4a", "aac"}},
+        // Both MP3 codes share their ending.
+        {{fourCC("Mp3 "), fourCC("MPG3")}, false, {"'Mp3 '", "mp3", "'MPG3'"}},
+        // A type without a known ending is listed by its code alone.
+        {{fourCC("QRVK")}, false, {"'QRVK'"}},
+        {{}, false, {}},
+        {{fourCC("WAVE")}, true, {}},
+    };
+    for (const auto& c : cases) {
+        sounds.types = c.types;
+        sounds.fails = c.fails;
+        EXPECT_EQ(MusicPanelFileTypes(), c.listed);
+    }
+    SetFileMediaServices(previous);
 }
 
 TEST(ImportPanels, TheEaselSizeIsItsWidthThenItsHeight) {

@@ -335,6 +335,19 @@ struct FakeMedia : RCanvasMedia {
         if (importThrows) throw RMediaStatus{importThrows};
     }
     bool ImportFromMusicLibrary(fileSpec*, int16_t*) override { throw RMediaStatus{libraryThrows}; }
+    bool ImportSongFromMusicLibrary(fileSpec* path, int16_t* box,
+                                    plat::ValueRef* options) override {
+        if (!song.isValid()) return ImportFromMusicLibrary(path, box);
+        *path = song;
+        *box = 1;
+        *options = songOptions;
+        return true;
+    }
+    void ImportSong(const fileSpec& path, uint32_t type, int16_t mode, int16_t box,
+                    const plat::ValueRef& options) override {
+        importedOptions.push_back(options);
+        ImportFile(path, type, mode, box);
+    }
     bool ImportFromPhotoLibrary(fileSpec*, int16_t*, int16_t*, int16_t*) override {
         throw RMediaStatus{libraryThrows};
     }
@@ -375,6 +388,10 @@ struct FakeMedia : RCanvasMedia {
     }
     int32_t frameId = 0;
     fileSpec frameLibrary;
+    // The music panel's song and its options.
+    fileSpec song;
+    plat::ValueRef songOptions;
+    std::vector<plat::ValueRef> importedOptions;
 
     fileSpec chosen;
     int16_t chosenMode = kPictureFit, checkBox = 0;
@@ -530,6 +547,20 @@ TEST_F(CanvasMediaCommands, TheMusicAndPhotoLibrariesThatAreNotThereSaySo) {
     }
     EXPECT_EQ(alerts.kinds[alerts.kinds.size() - 1], 4110);
     EXPECT_TRUE(media.imported.empty());
+}
+
+// A song from the music library comes in with the panel's options, which
+// name the library item it is kept as.
+TEST_F(CanvasMediaCommands, ASongFromTheMusicLibraryBringsThePanelsOptions) {
+    media.song = FileOfSize("duck.m4a", 10);
+    media.songOptions = plat::Value::dictionary(
+        {{"kSelectedFileInfoKey",
+          plat::Value::dictionary({{"Name", plat::Value::string(std::string("Duck Song"))}})}});
+    Command(6660, 121);
+    ASSERT_EQ(media.importedOptions.size(), 1u);
+    EXPECT_EQ(media.importedOptions[0], media.songOptions);
+    EXPECT_EQ(media.imported, std::vector<std::string>{media.song.path()});
+    EXPECT_TRUE(alerts.keys.empty());
 }
 
 // A press on 6613 reaches the canvas as the file command through the

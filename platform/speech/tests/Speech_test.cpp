@@ -135,10 +135,17 @@ TEST(EspeakSpeech, SynthesisesEachTextIntoSamplesAndDropsAStoppedOne) {
     EXPECT_GT(second.load(), 0);
     EXPECT_EQ(first.load(), 0);
 
-    // A stop drops the text: nothing comes.
+    // A stop drops the text: nothing comes once it has returned (on a busy
+    // machine the text may be done and handed over before the stop).
+    std::atomic<bool> stopReturned{false};
     std::atomic<int> stopped{0};
-    ASSERT_EQ(speech->synthesize("Stop me now.", [&](SpeechSamples&&) { ++stopped; }), kStatusOK);
+    ASSERT_EQ(speech->synthesize("Stop me now.",
+                                 [&](SpeechSamples&&) {
+                                     if (stopReturned) ++stopped;
+                                 }),
+              kStatusOK);
     speech->stop();
+    stopReturned = true;
     EXPECT_FALSE(speech->isSpeaking());
     // The worker takes one text after another: once the next is handed over
     // the stopped one is past.

@@ -1,7 +1,7 @@
 // End-to-end driver of the photo panel, in the program itself under its
 // own Xvfb:
 //
-//   e2e_photopane_driver <bundle> <screenshot folder>
+//   e2e_photopane_driver <bundle> <screenshot folder> <archive tool> <check script>
 //
 // HOME's Pictures folder holds photos in two subfolders, "Beach" and
 // "Garden" (Garden's second photo is twice as wide as tall: orange on its
@@ -19,7 +19,9 @@
 // 3. The panel again, Cancel: the canvas is as it was.
 // 4. With the Pictures folder emptied, the panel's entry asks whether to
 //    open it (photopane_empty.png); "Don't bring photos" goes back.
-// Ctrl+Q and "Don't Save" end the program.
+// 5. Ctrl+S and Return save the picture; its background record, taken out
+//    of the file with the archive tool, is the wide photo fitted to the
+//    canvas as the check script scales it. Ctrl+Q ends the program.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
@@ -119,8 +121,32 @@ bool openPanel(Display* dpy, CanvasSession& r) {
     return waitFor(r, "photopane: shown with", from);
 }
 
+// Takes the background record (type "tBMP", id 1) out of the saved picture
+// and has the script compare it with the photo fitted to the canvas.
+bool backgroundIsThePhotoFitted(const std::string& tool, const std::string& script,
+                                const std::string& picture, const std::string& photo, int width,
+                                int height, const fs::path& home) {
+    const fs::path record = home / "background.rec";
+    Child extract;
+    if (!spawn(extract, {tool, "extract", picture, "tBMP", "1", record.string()}, {}, STDERR_FILENO))
+        return fail("the archive tool cannot be started"), false;
+    int status = waitForExit(extract, Clock::now() + kWait);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the archive tool cannot take out the background of " + picture), false;
+    Child check;
+    if (!spawn(check, {"/usr/bin/python3", script, record.string(), photo, std::to_string(width),
+                       std::to_string(height)},
+               {}, STDOUT_FILENO))
+        return fail("the check script cannot be started"), false;
+    std::string said;
+    readUntil(check.out, "\n", said, Clock::now() + kWait);
+    status = waitForExit(check, Clock::now() + kWait);
+    std::printf("e2e: the saved background: %s", said.c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
-        const fs::path& home) {
+        const std::string& tool, const std::string& script, const fs::path& home) {
     fs::create_directories(shots);
     if (!writePictures(home / "Pictures")) return fail("the photos were not written");
     CanvasSession r;
@@ -247,7 +273,23 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     r.rest();
     (void)panel;
 
-    if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
+    // 5. The saved picture's background record.
+    from = r.log.size();
+    chord(dpy, "s");
+    if (!waitFor(r, "easel: save dialog for ", from)) return 1;
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string line = readLine(r.program.out, "easel: saved ", r.log, Clock::now() + kWait, from);
+    const size_t said = line.find("easel: saved ");
+    if (said == std::string::npos) return fail("the save dialog saved no picture", r.log);
+    const std::string picture = line.substr(said + 13);
+    // The wide photo again (step 4 took the folder away), for the script to scale.
+    const fs::path wide = home / "wide.png";
+    if (!writePhoto(wide, 600, 300, kOrange, kBlue)) return fail("the photo was not written again", r.log);
+    if (!backgroundIsThePhotoFitted(tool, script, picture, wide.string(), r.canvas.width,
+                                    r.canvas.height, home))
+        return fail("the saved background is not the photo fitted", r.log);
+
+    if (!quitAnswering(dpy, r.window, r.program, r.log, "Quit")) return 1;
     std::printf("e2e: a photo picked in the photo panel came in as the background, fitted\n");
     return 0;
 }
@@ -255,7 +297,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 } // namespace
 
 int main(int argc, char** argv) {
-    return driverMain(argc, argv, "photopane", "<bundle> <screenshot folder>",
-                      [](Display* dpy, const std::string& displayName, char** args,
-                         const fs::path& home) { return run(dpy, displayName, args[0], args[1], home); });
+    return driverMain(argc, argv, "photopane", "<bundle> <screenshot folder> <archive tool> <check script>",
+                      [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+                          return run(dpy, displayName, args[0], args[1], args[2], args[3], home);
+                      });
 }

@@ -273,3 +273,34 @@ TEST_F(MusicPanel, ADisabledLibraryBoxKeepsTheIncomingValue) {
     EXPECT_TRUE(model->GetAddToLibrary());
     EXPECT_FALSE(model->GetOptionsObjectForKey(kTuneDisableAddToLibraryKey));
 }
+
+// The two labels bold and flush right, the time small and centred, the
+// time's text following the preview.
+TEST_F(MusicPanel, TheLabelsAndTheTimeTextAreRestyled) {
+    library({{"a", "X", "Y", 5}});
+    open();
+    using S = plat::ControlFontStyle;
+    for (int id : {7, 8}) {
+        const S& style = controller->GetLabel(id)->MacControl()->fontStyle();
+        EXPECT_EQ(style.flags, S::kFont | S::kFace | S::kJustification) << id;
+        EXPECT_EQ(style.font, 0) << id;
+        EXPECT_EQ(style.face, 1) << id;
+        EXPECT_EQ(style.justification, -1) << id;
+    }
+    const S& time = controller->GetTimeText()->MacControl()->fontStyle();
+    EXPECT_EQ(time.flags, S::kFont | S::kJustification);
+    EXPECT_EQ(time.font, -2);
+    EXPECT_EQ(time.face, 0);
+    EXPECT_EQ(time.justification, 1);
+
+    const std::string before = controller->GetTimeText()->MacControl()->title();
+    table()->SetSelectedRow(0);
+    controller->TogglePlay();
+    for (int i = 0; i < 150; ++i) {
+        deviceClock.advance(plat::Clock::Micros{10000});
+        device.pump();
+    }
+    controller->GetPlayer()->TimerTick();
+    EXPECT_NE(controller->GetTimeText()->MacControl()->title(), before);
+    controller->TogglePlay();
+}

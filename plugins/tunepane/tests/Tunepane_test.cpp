@@ -10,8 +10,10 @@
 #include "frameworks/albumport/iAppsImport.h"
 
 #include "platform/audio/null_device.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/core/runloop/Clock.h"
+#include "platform/hitoolbox/IconRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -27,6 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace tunepane_test;
+
+// The panel's code is linked into these tests, so its bundle (the built one)
+// is the program's main bundle, from before the first test asks for it.
+struct PanelBundleIsMain : ::testing::Environment {
+    void SetUp() override { plat::Bundle::setMainForTesting(DAUBERY_TUNEPANE_BUNDLE); }
+    void TearDown() override { plat::Bundle::setMainForTesting({}); }
+};
+[[maybe_unused]] ::testing::Environment* const gPanelBundle =
+    ::testing::AddGlobalTestEnvironment(new PanelBundleIsMain);
 
 std::vector<std::string> namesOf(iAppsFolderView::Folder* root) {
     std::vector<std::string> out;
@@ -244,19 +255,88 @@ TEST_F(PlayerFixture, FiveSecondsWithTheFadeFallToSilence) {
     for (size_t i = size_t(4.5 * kRate) + 1; i < out.size(); ++i) ASSERT_LE(out[i], out[i - 1]);
 }
 
-TEST_F(PlayerFixture, ClampsAndNoticeOfARangeChange) {
+TEST_F(PlayerFixture, TheRangeIsHeldInsideItselfAndOnlyAChangeIsTold) {
+    // Each row from a fresh player (start 0, stop 1) after `before`.
+    struct Row {
+        const char* what;
+        double startBefore, stopBefore; // set first, in this order
+        double start, stop;             // then these, in this order
+        double wantStart, wantStop;
+    };
+    const double nan = std::nan("");
+    const Row rows[] = {
+        {"below 0 and above 1", 0.0, 1.0, -0.5, 1.7, 0.0, 1.0},
+        {"the stop below the start", 0.5, 1.0, 0.5, 0.25, 0.5, 0.5},
+        {"the start past the stop", 0.0, 0.4, 0.8, 0.4, 0.4, 0.4},
+        {"NaN start, NaN stop", 0.2, 0.6, nan, nan, 0.0, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        iTunesSoundPlayer player(&device);
+        player.SetURL(song("two.wav", 2));
+        player.SetStopPercent(r.stopBefore);
+        player.SetStartPercent(r.startBefore);
+        player.SetStartPercent(r.start);
+        player.SetStopPercent(r.stop);
+        EXPECT_DOUBLE_EQ(player.GetStartPercent(), r.wantStart);
+        EXPECT_DOUBLE_EQ(player.GetStopPercent(), r.wantStop);
+        EXPECT_LE(player.GetStartPercent(), player.GetStopPercent());
+    }
+
     iTunesSoundPlayer player(&device);
     listen(player);
     player.SetURL(song("two.wav", 2));
     player.SetStartPercent(-0.5);
-    EXPECT_DOUBLE_EQ(player.GetStartPercent(), 0.0);
-    EXPECT_TRUE(notices.empty()); // the same fraction: no change
-    player.SetStopPercent(1.7);
-    EXPECT_DOUBLE_EQ(player.GetStopPercent(), 1.0);
-    player.SetStartPercent(0.5);
-    player.SetStopPercent(0.25);
-    EXPECT_DOUBLE_EQ(player.GetStopPercent(), 0.5); // never below the start
+    player.SetStopPercent(1.0);
+    EXPECT_TRUE(notices.empty()); // the same fractions: no change
+    player.SetStopPercent(0.5);
+    player.SetStopPercent(0.5);
+    player.SetStartPercent(0.25);
     EXPECT_EQ(notices.size(), 2u);
+}
+
+TEST_F(PlayerFixture, FadesAreKeptAsGivenAndShapeOnlyTheRange) {
+    iTunesSoundPlayer player(&device);
+    const double nan = std::nan("");
+    for (double x : {-0.25, 1.5, 0.3}) {
+        player.SetFadeInStopPercent(x);
+        player.SetFadeOutStartPercent(x);
+        EXPECT_DOUBLE_EQ(player.GetFadeInStopPercent(), x);
+        EXPECT_DOUBLE_EQ(player.GetFadeOutStartPercent(), x);
+    }
+    player.SetFadeOutStartPercent(nan);
+    EXPECT_TRUE(std::isnan(player.GetFadeOutStartPercent()));
+
+    // What a second at 0.5 sounds like with the fades given.
+    struct Row {
+        const char* what;
+        double fadeIn, fadeOut;
+        float first, middle, last; // at 0, at 0.5 s, at the last frame
+    };
+    const Row rows[] = {
+        {"no fade-in at 0.0, no fade-out at 1.0", 0.0, 1.0, 0.5f, 0.5f, 0.5f},
+        {"fades outside the range: none inside", -0.5, 1.5, 0.5f, 0.5f, 0.5f},
+        {"NaN fades: none", nan, nan, 0.5f, 0.5f, 0.5f},
+        {"half the range up, the second half down", 0.5, 0.5, 0.0f, 0.5f, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KeepingDevice sink{clock};
+        iTunesSoundPlayer one(&sink);
+        one.SetURL(song("one.wav", 1));
+        one.SetFadeInStopPercent(r.fadeIn);
+        one.SetFadeOutStartPercent(r.fadeOut);
+        one.Play();
+        for (int i = 0; i < 150; ++i) {
+            clock.advance(plat::Clock::Micros{10000});
+            sink.pump();
+        }
+        const std::vector<float> out = sink.played();
+        ASSERT_EQ(out.size(), size_t(kRate));
+        EXPECT_NEAR(out.front(), r.first, 0.01f);
+        EXPECT_NEAR(out[kRate / 2], r.middle, 0.01f);
+        EXPECT_NEAR(out.back(), r.last, 0.01f);
+    }
 }
 
 TEST_F(PlayerFixture, LoopingTellsStopThenStartAndPauseHoldsThePlace) {
@@ -314,4 +394,25 @@ TEST_F(PlayerFixture, TheSameURLKeepsItsStateAndAnUnreadableSongDoesNotPlay) {
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(iTunesSoundPlayer::CanPlayURL(plat::FileURL::fromPath(folder.string(), true)));
     EXPECT_FALSE(iTunesSoundPlayer::CanPlayURL(plat::FileURL::fromPath((folder / "gone.wav").string())));
+}
+
+TEST(Icons, RegisteringTwiceRegistersOnceAndUnregisteringTwiceDoesNothing) {
+    ASSERT_EQ(TunepaneBundleID::sharedBundleID()->CFBundle()->path(), fs::path(DAUBERY_TUNEPANE_BUNDLE));
+    ASSERT_EQ(RegisterIcons(), 0);
+    plat::IconRef first, again;
+    ASSERT_EQ(plat::getIconRef(kTunepaneIconCreator, plat::osType("PLAY"), &first), noErr);
+    ASSERT_EQ(RegisterIcons(), 0);
+    ASSERT_EQ(plat::getIconRef(kTunepaneIconCreator, plat::osType("PLAY"), &again), noErr);
+    EXPECT_EQ(first, again) << "the second call registered the file again";
+
+    UnregisterIcons();
+    for (OSType type : {plat::osType("PLAY"), plat::osType("TFLR"), plat::osType("ITIC")})
+        EXPECT_EQ(plat::getIconRef(kTunepaneIconCreator, type, nullptr), plat::kIconNotFound) << type;
+    // An icon registered since under a pair of the panel's is not theirs to drop.
+    const fs::path file = fs::path(DAUBERY_TUNEPANE_BUNDLE) / "Contents/Resources/Play.icns";
+    ASSERT_EQ(plat::registerIconRefFromFile(kTunepaneIconCreator, plat::osType("PLAY"), file), noErr);
+    UnregisterIcons();
+    EXPECT_EQ(plat::getIconRef(kTunepaneIconCreator, plat::osType("PLAY"), nullptr), noErr);
+    plat::unregisterIconRef(kTunepaneIconCreator, plat::osType("PLAY"));
+    EXPECT_EQ(RegisterIcons(), 0); // a later panel registers them afresh
 }

@@ -72,6 +72,7 @@ TEST_F(Warnings, EachWarningAsksItsQuestionAndTurnsTheAnswerIntoAButton) {
     };
     const Case cases[] = {
         {7535, 1, 4, "cannot be thrown away", 1396}, {7535, 2, 4, "cannot be thrown away", 1395},
+        {7537, 1, 4, "not there any more", 1396},
         {7542, 1, 4095, "leaving the easel", 1702},  {7542, 3, 4095, "leaving the easel", 1703},
         {7544, 2, 4095, "before you stop", 1395},    {7544, 3, 4095, "before you stop", 1703},
         {7544, 1, 4095, "before you stop", 1702},    {7545, 2, 4095, "Someone else", 1395},

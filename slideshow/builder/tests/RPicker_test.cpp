@@ -7,6 +7,7 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "interface/tests/BuilderFixture.h"
+#include "slideshow/builder/tests/BuilderProbes.h"
 #include "slideshow/builder/tests/PickerServices.h"
 
 #include "documents/DocumentServices.h"
@@ -42,10 +43,7 @@ class Builder : public buildertest::BuilderTest {
         SetSlideShowBuilderServices(nullptr);
         InstallSlideShowBuilderServices();
         previousDocuments = SetDocumentServices(&documents);
-        folder = fs::temp_directory_path() /
-                 ("daubery-builder-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        folder = builderprobes::testFolder("daubery-builder-");
         portfolio = std::make_unique<RPortfolio>(nullptr);
         host.alert = [this](const std::string& text, int16_t kind) {
             alerts.push_back(text + " " + std::to_string(kind));
@@ -121,15 +119,7 @@ class Builder : public buildertest::BuilderTest {
     }
     RDocument& document() { return *picker->Document(); }
     // The pictures by place ("1 _ 3").
-    std::string places() {
-        std::string out;
-        for (int16_t n = 1; n <= document().GetHighestSlideNumber(); ++n) {
-            const RDocument::SlideEntry* slide = document().FindSlide(n);
-            out += (out.empty() ? "" : " ") +
-                   (slide ? fs::path(slide->file.path()).stem().string() : std::string("_"));
-        }
-        return out;
-    }
+    std::string places() { return builderprobes::places(document()); }
     void select(int16_t cell) { picker->Strip()->SelectSlide(cell); }
     // A saved show of pictures "n.dbx" (the pictures left out are not
     // written), in the portfolio.
@@ -147,24 +137,11 @@ class Builder : public buildertest::BuilderTest {
     }
     // The tray's entry of that name, chosen.
     void chooseOnTray(const std::string& name) {
-        RBBitmapScroller* tray = picker->Tray();
-        ASSERT_TRUE(tray);
-        for (int16_t n = 0; n < tray->ButtonCount(); ++n)
-            if (tray->GetEntry(n)->name == name) {
-                RMessage message(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(n)), n);
-                picker->ListenToMessage(message, 0);
-                run(50);
-                return;
-            }
-        FAIL() << name << " is not on the tray";
+        ASSERT_TRUE(builderprobes::chooseOnTray(*picker, name)) << name << " is not on the tray";
+        run(50);
     }
     // The tray's names in order.
-    std::string trayNames() {
-        std::string out;
-        for (int16_t n = 0; picker->Tray() && n < picker->Tray()->ButtonCount(); ++n)
-            out += (out.empty() ? "" : " ") + picker->Tray()->GetEntry(n)->name;
-        return out;
-    }
+    std::string trayNames() { return builderprobes::trayNames(*picker); }
     // The tray's entry of that name dragged onto the trash.
     void dropOnTrash(const std::string& name) {
         RBBitmapScroller* tray = picker->Tray();
@@ -182,10 +159,7 @@ class Builder : public buildertest::BuilderTest {
             }
         FAIL() << name << " is not on the tray";
     }
-    bool alerted(const std::string& part) const {
-        return std::any_of(alerts.begin(), alerts.end(),
-                           [&](const std::string& a) { return a.find(part) != std::string::npos; });
-    }
+    bool alerted(const std::string& part) const { return builderprobes::anyHas(alerts, part); }
     void say(uint32_t id) {
         RMessage message(id, nullptr, 0);
         picker->ListenToMessage(message, 0);
@@ -255,28 +229,31 @@ TEST_F(Builder, QuittingAsksToQuitOrToSave) {
     EXPECT_TRUE(saveDialogs.empty());
 }
 
-TEST_F(Builder, APictureGoesAfterTheSelectionOrIntoTheFirstFreeCell) {
+TEST_F(Builder, APictureGoesIntoTheSelectedCellOrIntoTheFirstFreeCell) {
     show({1, 3});
     chosen = picture("new.dbx");
     say(RPicker::kMsgAddPicture);
     EXPECT_EQ(openDialogs, std::vector<int16_t>{116});
     EXPECT_EQ(places(), "1 new 3") << "no selection: the first free place";
     EXPECT_EQ(document().FindSlide(2)->settings.transitionEffect, 4);
-    EXPECT_EQ(picker->Strip()->GetSelectedItem(), 1) << "the new slide is selected";
-    // After the selection when that place is free, else the next free one.
+    EXPECT_EQ(picker->Strip()->GetSelectedItem(), -1) << "the selection stays as it was";
     chosen = picture("next.dbx");
+    say(RPicker::kMsgAddPicture);
+    EXPECT_EQ(places(), "1 new 3 next") << "still none: the next free place";
+    // The selected cell takes it, in place of its slide.
+    chosen = picture("instead.dbx");
     select(0);
     say(RPicker::kMsgAddPicture);
-    EXPECT_EQ(places(), "1 new 3 next");
+    EXPECT_EQ(places(), "instead new 3 next");
     // Not a picture: told, nothing added.
     chosen = picture("notes.txt");
     say(RPicker::kMsgAddPicture);
-    EXPECT_EQ(places(), "1 new 3 next");
+    EXPECT_EQ(places(), "instead new 3 next");
     ASSERT_FALSE(alerts.empty());
     // Cancelled: nothing.
     chosen.clear();
     say(RPicker::kMsgAddPicture);
-    EXPECT_EQ(places(), "1 new 3 next");
+    EXPECT_EQ(places(), "instead new 3 next");
 }
 
 TEST_F(Builder, TheFirstSlideComesOnWithoutAnEffectAndAFullShowTakesNoMore) {
@@ -296,37 +273,44 @@ TEST_F(Builder, TheFirstSlideComesOnWithoutAnEffectAndAFullShowTakesNoMore) {
     EXPECT_EQ(picker->PlaceForNewSlide(), 0);
 }
 
-TEST_F(Builder, ACutLeavesAnEmptyCellThatUndoFillsAgain) {
+TEST_F(Builder, ACutClosesUpTheLaterSlidesInOneStepThatUndoBringsBack) {
     show({1, 2, 3});
     select(1);
     say(RPicker::kMsgCut);
-    EXPECT_EQ(places(), "1 _ 3");
-    EXPECT_FALSE(picker->SlideAfterSelectionExists()) << "the cut cell is empty";
+    EXPECT_EQ(places(), "1 3");
+    EXPECT_TRUE(picker->SlideAfterSelectionExists()) << "the next slide came into the cell";
     ASSERT_TRUE(documents.undo.CanUndo());
     say(RPicker::kMsgUndo);
     EXPECT_EQ(places(), "1 2 3");
+    EXPECT_FALSE(documents.undo.CanUndo()) << "the cut and the closing up are one step";
     say(RPicker::kMsgRedo);
-    EXPECT_EQ(places(), "1 _ 3");
+    EXPECT_EQ(places(), "1 3");
     // The cut slide pastes into another cell; onto itself nothing changes.
     select(3);
     say(RPicker::kMsgPaste);
-    EXPECT_EQ(places(), "1 _ 3 2");
-    const size_t steps = documents.undo.CanUndo() ? 1 : 0;
-    ASSERT_EQ(steps, 1u);
+    EXPECT_EQ(places(), "1 3 _ 2");
     say(RPicker::kMsgPaste);
-    EXPECT_EQ(places(), "1 _ 3 2");
+    EXPECT_EQ(places(), "1 3 _ 2");
     // Copy keeps the slide; Close the Gaps closes up, in one undo step.
     select(0);
     say(RPicker::kMsgCopy);
-    EXPECT_EQ(places(), "1 _ 3 2");
+    EXPECT_EQ(places(), "1 3 _ 2");
     say(RPicker::kMsgCompactCells);
     EXPECT_EQ(places(), "1 3 2");
     say(RPicker::kMsgUndo);
-    EXPECT_EQ(places(), "1 _ 3 2");
-    // Nothing selected or an empty cell: nothing to cut.
-    select(1);
+    EXPECT_EQ(places(), "1 3 _ 2");
+    // An empty cell: nothing to cut.
+    select(2);
     say(RPicker::kMsgCut);
-    EXPECT_EQ(places(), "1 _ 3 2");
+    EXPECT_EQ(places(), "1 3 _ 2");
+    // The last slide cut leaves its cell empty, the placeholder in it.
+    select(3);
+    say(RPicker::kMsgCut);
+    EXPECT_EQ(places(), "1 3");
+    EXPECT_FALSE(picker->SlideAfterSelectionExists());
+    EXPECT_EQ(picker->Strip()->SlideName(3), picker->Strip()->SlideName(50)) << "an empty cell's name";
+    say(RPicker::kMsgUndo);
+    EXPECT_EQ(places(), "1 3 _ 2");
 }
 
 TEST_F(Builder, ASlideMovedInTheStripIsOneUndoStep) {
@@ -364,24 +348,13 @@ TEST_F(Builder, ANewShowIsSavedUnderANameThenInPlaceAndOpensAgain) {
     // Another show, then the saved one again, with its slide 1 cut.
     show({5});
     EXPECT_EQ(picker->OpenProjectFile(spec("Trip.dbp"), false), 0);
-    EXPECT_EQ(places(), "_ 2");
+    EXPECT_EQ(places(), "2");
     EXPECT_EQ(picker->OpenProjectFile(spec("missing.dbp"), false), 1);
-    EXPECT_EQ(places(), "_ 2");
+    EXPECT_EQ(places(), "2");
     // Not a project: told, the shown one stays.
     std::ofstream(path("junk.dbp")) << "[Other]\r";
     EXPECT_EQ(picker->OpenProjectFile(spec("junk.dbp"), false), 1);
-    EXPECT_EQ(places(), "_ 2");
-}
-
-TEST_F(Builder, ASaveThatFailsIsToldAndLeavesTheShowChanged) {
-    show({1});
-    // A folder that is not there cannot take the file.
-    saveAs = path("gone/Show.dbp");
-    alerts.clear();
-    EXPECT_NE(picker->SaveProject(true), 0);
-    EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_TRUE(document().IsModified());
-    EXPECT_FALSE(fs::exists(path("gone/Show.dbp")));
+    EXPECT_EQ(places(), "2");
 }
 
 TEST_F(Builder, TheTrayListsTheSavedShowsByNameAndOpensTheChosenOne) {
@@ -1035,7 +1008,7 @@ TEST_F(Builder, PublishingReadsTheSlidesAgainKeepingTheChanges) {
     host.onlyStill = [](const fileSpec&) { return false; };
     show({1, 2});
     chosen = picture("new.dbx");
-    select(1);
+    select(2);
     say(RPicker::kMsgAddPicture);
     ASSERT_EQ(places(), "1 2 new");
     fs::remove(path("2.dbx"));

@@ -67,6 +67,23 @@ TEST_F(SlideShowDocument, AProjectChangedOnDiskIsNotOverwrittenWithTheCheck) {
     EXPECT_EQ(document.SaveToFile(project, false), 0);
 }
 
+TEST_F(SlideShowDocument, AChangeTakenBackAfterASaveLeavesTheFileAsOurOwn) {
+    tree.write("p.dbx", "x");
+    tree.write("q.dbx", "x");
+    const fileSpec project = spec("show.dbp");
+    RDocument document(project, true);
+    ASSERT_EQ(document.AddPage(spec("p.dbx")), 0);
+    ASSERT_EQ(document.SaveToFile(project, false), 0);
+    // A change, saved, then taken back: the settings that come back knew the
+    // file as it was before that save, but the file is still the one we wrote.
+    const std::unique_ptr<ProjectConfigFile> before = document.CopyConfig();
+    ASSERT_EQ(document.AddPage(spec("q.dbx")), 0);
+    ASSERT_EQ(document.SaveToFile(project, true), 0);
+    document.TakeProjectConfiguration(*before);
+    EXPECT_FALSE(document.IsModifiedOutside());
+    EXPECT_NO_THROW(EXPECT_EQ(document.SaveToFile(project, true), 0));
+}
+
 TEST_F(SlideShowDocument, The97thPictureIsRefusedAndMissingPicturesGo) {
     tree.write("p.dbx", "x");
     RDocument document(spec("full.dbp"), true);

@@ -6,6 +6,7 @@
 
 #include "audio/RAppleSpeechHandler.h"
 #include "platform/speech/Speech.h"
+#include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/file/RPcnFile.h"
@@ -153,6 +154,117 @@ TEST_F(ShowCanvas, TheLongestSoundPlaysOnceAndItsEndEndsTheWait) {
     EXPECT_EQ(canvas->WaitCondition(), RSlideShowCanvas::kWaitNone);
     canvas->Idle(0);
     EXPECT_EQ(reports.size(), 1u) << "reported once";
+}
+
+// The slide's movies: the fake movie layer plays them, each from its own
+// resource of a picture file the slide's objects read from.
+class ShowCanvasWithMovies : public ShowCanvas {
+  protected:
+    void SetUp() override {
+        ShowCanvas::SetUp();
+        previousMovies = SetPageMovieLayer(&movies);
+        file = std::make_unique<RPcnFile>(spec("movies.dbx"), false);
+        ASSERT_EQ(file->Create(), 0);
+        owner.archive = file.get();
+    }
+    void TearDown() override {
+        canvas.reset();
+        holder.reset();
+        SetPageMovieLayer(previousMovies);
+        file.reset();
+        ShowCanvas::TearDown();
+    }
+    // A movie of `ms` on the slide, looping or not; its player.
+    enginefakes::FakeMovieLayer::Player* AddMovie(int16_t id, uint32_t ms, bool loop) {
+        const uint32_t units = ms * movies.timeScale / 1000;
+        const Bytes bytes{uint8_t(units >> 24), uint8_t(units >> 16), uint8_t(units >> 8),
+                          uint8_t(units)};
+        EXPECT_EQ(file->WriteResource(uint16_t(id), kMoviePageObjectType, bytes.data(), 4), 0);
+        RPageData* data = holder->GetPageData();
+        const dcRect r{10, 10, 170, 130};
+        auto* movie = static_cast<RMoviePageObject*>(
+            CreatePageObject(id, kMoviePageObjectType, &r, 0, nullptr, data));
+        movie->SetOwner(&owner);
+        movie->SetLoopFlag(loop ? 1 : 0);
+        EXPECT_EQ(movie->CreateRuntime(1), 0);
+        data->AppendObject(movie);
+        return enginefakes::FakeMovieLayer::Of(movie->GetPlayer());
+    }
+
+    enginefakes::FakeMovieLayer movies;
+    RPageMovieLayer* previousMovies = nullptr;
+    std::unique_ptr<RPcnFile> file;
+    FakeOwner owner;
+};
+
+// Beside a looping movie a 4 s sound is the longest thing that ends: it
+// plays once and its end ends the wait. A longer movie that ends is waited
+// for instead, and the sound loops until the movie is over.
+TEST_F(ShowCanvasWithMovies, TheWaitEndsWithTheLongestOfTheSoundAndTheMoviesThatEnd) {
+    const struct {
+        const char* what;
+        bool loop;
+        bool soundOnce;
+        bool movieEnds; // the wait is the movie's
+    } cases[] = {
+        {"a looping movie", true, true, false},
+        {"a 10 s movie", false, false, true},
+    };
+    for (const auto& c : cases) {
+        holder = PageOn(spec(std::string("slide-") + (c.loop ? "loop" : "once") + ".dbx"));
+        maker.lengths.clear();
+        maker.made.clear();
+        TimedSound* sound = AddSound(1, 4000);
+        auto* player = AddMovie(c.loop ? 2 : 3, 10000, c.loop);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_NE(player, nullptr);
+        reports.clear();
+        canvas = std::make_unique<RSlideShowCanvas>(kStage, &modes, [this](int32_t w) {
+            reports.push_back(w);
+        });
+        ShowSlide slide;
+        slide.number = 1;
+        slide.file = holder->GetPageData()->GetFile();
+        slide.settings.flagB = 1;
+        ASSERT_TRUE(canvas->SetSlide(slide)) << c.what;
+        canvas->SetRunning(true);
+        canvas->SetWaitCondition(RSlideShowCanvas::kWaitMedia);
+        player->playing = true;
+        canvas->StartSounds();
+        EXPECT_EQ(sound->once, c.soundOnce) << c.what;
+        canvas->Idle(0);
+        EXPECT_TRUE(reports.empty()) << c.what;
+        sound->playing = c.movieEnds; // the sound came to its end (or loops on)
+        canvas->Idle(0);
+        if (c.movieEnds) {
+            EXPECT_TRUE(reports.empty()) << c.what << ": the movie still plays";
+            player->playing = false;
+            canvas->Idle(0);
+        }
+        EXPECT_EQ(reports, std::vector<int32_t>{RSlideShowCanvas::kWaitMedia}) << c.what;
+        canvas.reset();
+    }
+}
+
+// A playing movie lowers the slide's sounds to 0.7 once; they get their
+// volume back when the slide goes. A movie that is not playing lowers
+// nothing.
+TEST_F(ShowCanvasWithMovies, SoundsAreQuieterWhileAMoviePlaysAndGetTheirVolumeBack) {
+    TimedSound* sound = AddSound(1, 1000);
+    auto* player = AddMovie(2, 3000, true);
+    ASSERT_NE(player, nullptr);
+    Show();
+    canvas->StartSounds();
+    EXPECT_EQ(sound->volume, 0x10000);
+    canvas->StopSounds();
+
+    player->playing = true;
+    canvas->StartSounds();
+    canvas->StartSounds();
+    EXPECT_NEAR(sound->volume, 0.7 * 0x10000, 2) << "lowered once";
+    canvas->StopSounds();
+    EXPECT_NEAR(sound->volume, 0x10000, 2);
+    EXPECT_FALSE(sound->playing);
 }
 
 TEST_F(ShowCanvas, NothingIsReportedOnceTheShowStopped) {

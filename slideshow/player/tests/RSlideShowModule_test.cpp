@@ -8,6 +8,8 @@
 #include "documents/prefs/RAppState.h"
 #include "framework/events/RMessage.h"
 #include "framework/tests/config/ProfileFixture.h"
+#include "framework/tests/events/EventTestSetup.h"
+#include "vdriver/audioObj.h"
 #include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/toolbox/EventManager.h"
 #include "slideshow/document/RDocument.h"
@@ -290,6 +292,102 @@ TEST_F(PlayerScreen, QuittingDuringAShowAsksToSaveItAndLetsItGo) {
         SetSlideShowBuilderServices(before);
         module.reset();
     }
+}
+
+// ---- the background sound's fade ----
+
+// A sound object whose play position the test moves.
+struct HeldSound {
+    uint32_t at = 0;
+};
+
+// The sound layer holding that one sound of 10 s; what was asked of it.
+struct HeldSounds : AudioObjectServices {
+    HeldSound sound;
+    std::vector<int32_t> volumes;
+    int plays = 0, stops = 0;
+    audioObject* newFromMemory(memObject*, int16_t, const int32_t*) override { return nullptr; }
+    audioObject* newFromResource(resObject, int32_t, int16_t, const int32_t*) override {
+        return nullptr;
+    }
+    audioObject* newFromFile(const char*, int16_t, const int32_t*) override {
+        return reinterpret_cast<audioObject*>(&sound);
+    }
+    uint16_t getState(audioObject*) override { return 0; }
+    int32_t open(audioObject*, int32_t) override { return 0; }
+    int32_t setPosition(audioObject*, uint32_t ms) override {
+        sound.at = ms;
+        return 0;
+    }
+    int32_t play(audioObject*, audioCompletion, void*) override {
+        ++plays;
+        return 0;
+    }
+    int32_t stop(audioObject*) override {
+        ++stops;
+        return 0;
+    }
+    int32_t close(audioObject*) override { return 0; }
+    int32_t dispose(audioObject*) override { return 0; }
+    void setVolume(audioObject*, int32_t v) override { volumes.push_back(v); }
+    audioPlayer* getPlayer(audioObject*) override { return nullptr; }
+    int32_t playerSetPosition(audioPlayer*, const int32_t*) override { return 0; }
+    uint32_t duration(audioObject*) override { return 10000; }
+    uint32_t position(audioObject*) override { return sound.at; }
+    bool deviceIsHogged() override { return false; }
+    const char* deviceHogName() override { return ""; }
+};
+
+// A looped sound fading out from its middle: the fade follows where the
+// sound has got to, on the framework's timer, whatever the clock says;
+// at its end the sound is silenced and starts again from its start.
+TEST_F(PlayerScreen, TheBackgroundFadeFollowsTheSoundOnTheFrameworkTimer) {
+    auto clock = std::make_shared<plat::VirtualClock>();
+    resetHeadlessToolbox(clock);
+    RInputObjectList inputs;
+    startIdleList(inputs);
+    HeldSounds sounds;
+    AudioObjectServices* previous = audioSetServices(&sounds);
+
+    makeShow({2});
+    tree.write("tune.aiff", "la");
+    BackgroundSoundSettings fading;
+    fading.fadeOutStart = 0.5f;
+    ASSERT_EQ(document->GetConfig().SetBackgroundSound(tree.path("tune.aiff"), fading, 1), 0);
+    CAVolumeCurve curve;
+    int32_t end = 0;
+    ASSERT_TRUE(BuildBackgroundCurve(10000, fading, curve, &end));
+    start();
+    ASSERT_NE(module->BackgroundSound(), nullptr);
+    ASSERT_TRUE(module->FadeTimerRuns());
+    ASSERT_EQ(sounds.plays, 1);
+
+    // The sound, held up, stands at 7.5 s after only a tenth of a second.
+    const size_t before = sounds.volumes.size();
+    sounds.sound.at = 7500;
+    module->Idle(0);
+    EXPECT_EQ(sounds.volumes.size(), before) << "the idle pass does not fade";
+    clock->advance(std::chrono::milliseconds(RSlideShowModule::kFadeTickMs));
+    idlePass(inputs);
+    ASSERT_EQ(sounds.volumes.size(), before + 1);
+    EXPECT_EQ(sounds.volumes.back(), CurveVolume(curve, 7500));
+
+    sounds.sound.at = uint32_t(end);
+    clock->advance(std::chrono::milliseconds(RSlideShowModule::kFadeTickMs));
+    idlePass(inputs);
+    EXPECT_EQ(sounds.volumes.back(), 0);
+    EXPECT_EQ(sounds.stops, 1);
+    EXPECT_EQ(sounds.sound.at, 0u) << "from its start again";
+    EXPECT_EQ(sounds.plays, 2);
+    EXPECT_TRUE(module->FadeTimerRuns());
+
+    type('Q');
+    EXPECT_FALSE(module->FadeTimerRuns());
+    EXPECT_EQ(module->BackgroundSound(), nullptr);
+    module.reset();
+    audioSetServices(previous);
+    SetMainInputList(nullptr);
+    wkxResetToolboxForTesting();
 }
 
 TEST_F(PlayerScreen, QuittingWithoutAShowAsksNothing) {
