@@ -109,10 +109,7 @@ void previewTransition(const RTransDialogue& dialog) {
     const RDocument::SlideEntry* slide =
         document ? document->FindSlide(dialog.SlideNumber()) : nullptr;
     if (!slide) return;
-    const int16_t effect = dialog.Effect() > kTransitionCount ? int16_t(std::rand() % kTransitionCount)
-                                                              : dialog.Effect();
-    const int16_t sound = dialog.Sound() > kTransitionCount ? int16_t(std::rand() % kTransitionCount)
-                                                            : dialog.Sound();
+    const auto [effect, sound] = dialog.PreviewChoice();
     const dcRect canvas = host.CanvasRect();
     std::unique_ptr<RShowStage> stage = host.MakeStage(canvas);
     const BackgroundColor& colour =

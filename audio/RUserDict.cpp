@@ -1,5 +1,6 @@
 #include "audio/RUserDict.h"
 
+#include "documents/prefs/RGlobalSave.h"
 #include "framework/config/profile.h"
 #include "framework/files/filePath.h"
 
@@ -13,38 +14,18 @@
 
 namespace Pictorion {
 
-namespace {
-
-// The older settings file waiting to be copied, and whether it waits.
-int16_t importPending = 0;
-
-fileSpec& importSource() {
-    static fileSpec source;
-    return source;
-}
-
-} // namespace
-
-void RUserDict::SetImportSource(const fileSpec& source) {
-    importSource() = source;
-    importPending = 1;
-}
-
-bool RUserDict::ImportPending() {
-    return importPending != 0;
-}
-
 RUserDict::RUserDict() {
-    if (importPending) {
-        importOlderDictionary();
-        importPending = 0;
+    // Lowered first: the copy is tried once, whatever it finds.
+    if (IsLegacyImportPending()) {
+        SetLegacyImportPending(false);
+        importOlderDictionary(GetLegacyProfile());
     }
 }
 
 int32_t RUserDict::ReadCount(bool fromImportSource) {
     int32_t count = 0;
     if (fromImportSource) {
-        profileGetLong(&importSource(), kCountSection, kCountKey, &count, INT32_MIN, INT32_MAX);
+        profileGetLong(&GetLegacyProfile(), kCountSection, kCountKey, &count, INT32_MIN, INT32_MAX);
     } else {
         Synchronize();
         GetSectionLong(kCountSection, kCountKey, &count, INT32_MIN, INT32_MAX);
@@ -73,24 +54,27 @@ int32_t RUserDict::Lookup(const char* word, char* buffer, size_t size) const {
     return 0;
 }
 
-// The older file's words, each at most 32 bytes, by the names its section
-// lists; a failed read ends the copy.
-void RUserDict::importOlderDictionary() {
+// The older file's words, by the names its section holds, each value cut to
+// 32 bytes as the older file kept them. Its count only tells whether there
+// are any: it may be negative or far more than the section holds.
+void RUserDict::importOlderDictionary(const fileSpec& source) {
     if (ReadCount(true) <= 0) return;
     Synchronize();
-    // The names NUL-separated, ended by an empty one; the profile layer
-    // counts its buffers in 16 bits.
-    const size_t bytes = std::min<size_t>(size_t(count_) * kImportEntryBytes + 1, UINT16_MAX);
-    std::vector<char> names(bytes, '\0');
-    if (profileGetString(&importSource(), kSection, nullptr, names.data(), uint16_t(bytes), "") != 0)
-        return;
-    for (const char* name = names.data(); *name && name < names.data() + bytes;
-         name += std::strlen(name) + 1) {
+    // The names NUL-separated, ended by an empty one; the buffer grows until
+    // the listing fits (the profile layer counts buffers in 16 bits).
+    std::vector<char> names(1024, '\0');
+    int32_t code;
+    while ((code = profileGetString(&source, kSection, nullptr, names.data(),
+                                    uint16_t(names.size()), "")) == profileErrTooLarge &&
+           names.size() < UINT16_MAX)
+        names.assign(std::min<size_t>(names.size() * 2, UINT16_MAX), '\0');
+    if (code != 0) return;
+    for (const char* name = names.data(); *name; name += std::strlen(name) + 1) {
         char value[kImportEntryBytes] = {};
-        if (profileGetString(&importSource(), kSection, name, value, sizeof value, nullptr) != 0)
-            return;
+        code = profileGetString(&source, kSection, name, value, sizeof value, nullptr);
+        if (code != 0 && code != profileErrTooLarge) continue;
+        if (!*value) continue;
         AddWord(name, value);
-        --count_;
     }
 }
 

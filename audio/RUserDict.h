@@ -5,7 +5,8 @@
 // speech reads it on every text it prepares, so a word kept there is said
 // that way the next time. A dictionary still in an older settings file is
 // copied into the preferences once, by the first dictionary made after the
-// settings reader named that file.
+// general settings (RGlobalSave) found that file and raised their legacy
+// flag.
 
 #include "documents/prefs/RUserFile.h"
 
@@ -39,13 +40,8 @@ class RUserDict : public RUserFile {
     // The entries as last read.
     int32_t Count() const { return count_; }
 
-    // The settings reader found an older settings file: the next dictionary
-    // made copies its words into the user's preferences.
-    static void SetImportSource(const fileSpec& source);
-    static bool ImportPending();
-
   private:
-    void importOlderDictionary();
+    void importOlderDictionary(const fileSpec& source);
 
     int32_t count_ = 0;
 };

@@ -506,10 +506,52 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
     if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), s.log);
     const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
     int pages = 0;
-    const size_t pagesAt = info.output.find("Pages:");
-    if (info.exitCode != 0 || pagesAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 4)
+    double sheetW = 0, sheetH = 0;
+    const size_t pagesAt = info.output.find("Pages:"), sizeAt = info.output.find("Page size:");
+    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
+        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 4 ||
+        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &sheetW, &sheetH) != 2)
         return fail("pdfinfo does not find four pages: " + info.output, s.log);
+
+    // Each page is one quarter of the canvas (top left, top right, bottom
+    // left, bottom right) stretched over the printable area, the sheet
+    // within margins of 18 points. Rasterised at the quarter's scale across
+    // and put back in its place, the four join into the canvas.
+    savePixels(picture, s.canvas, s.shots / "keepwork_printfour_canvas.png");
+    const int quarterW = s.canvas.width / 2, quarterH = s.canvas.height / 2;
+    const double margin = 18, areaW = sheetW - 2 * margin, areaH = sheetH - 2 * margin;
+    const double dpi = 72.0 * quarterW / areaW;
+    std::vector<uint32_t> joined(picture.size(), kWhite);
+    for (int n = 1; n <= pages; ++n) {
+        const std::string number = std::to_string(n);
+        const fs::path raster = home / ("tile" + number);
+        const plat::SpawnResult ppm =
+            plat::systemSpawner().run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l",
+                                       number, "-singlefile", pdf.string(), raster.string()});
+        int w = 0, h = 0;
+        std::vector<uint32_t> page;
+        const bool read = ppm.exitCode == 0 && readPPM(raster.string() + ".ppm", w, h, page);
+        fs::remove(raster.string() + ".ppm");
+        if (!read) return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        saveRGBPNG(page, w, h, (s.shots / ("keepwork_printfour_page" + number + ".png")).string());
+        const int left = int(std::lround(margin * dpi / 72)), top = left;
+        const double scaleY = areaH * dpi / 72 / quarterH;
+        const int atX = (n - 1) % 2 * quarterW, atY = (n - 1) / 2 * quarterH;
+        for (int y = 0; y < quarterH; ++y)
+            for (int x = 0; x < quarterW; ++x) {
+                const int u = left + x, v = top + int(y * scaleY);
+                if (u < w && v < h)
+                    joined[size_t((atY + y) * s.canvas.width + atX + x)] = page[size_t(v * w + u)];
+            }
+    }
+    savePixels(joined, s.canvas, s.shots / "keepwork_printfour_joined.png");
+    const double ofCanvas = darkMatched(picture, joined, s.canvas.width, s.canvas.height, 3);
+    const double ofPages = darkMatched(joined, picture, s.canvas.width, s.canvas.height, 3);
+    std::printf("e2e: four pages: %.3f of the canvas's ink is on them, %.3f of their ink on the "
+                "canvas\n",
+                ofCanvas, ofPages);
+    if (ofCanvas < 0.95 || ofPages < 0.95)
+        return fail("the four printed pages do not join into the canvas", s.log);
     if (!leaveByTheDoor(s, "Don't Save")) return 1;
     std::printf("e2e: the picture printed on four pages chosen in the print dialog's pane\n");
     return 0;

@@ -3,6 +3,8 @@
 
 #include "audio/RUserDict.h"
 
+#include "documents/prefs/RGlobalSave.h"
+
 #include "documents/tests/DocumentsFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,10 @@ class UserDict : public DocumentsFixture {
     void SetUp() override {
         DocumentsFixture::SetUp();
         user.name = "Kid";
+    }
+    void TearDown() override {
+        SetLegacyImportPending(false);
+        DocumentsFixture::TearDown();
     }
     static std::string said(const char* word) {
         char buffer[64];
@@ -42,31 +48,60 @@ TEST_F(UserDict, WordsAreKeptAndEverySaveIsCounted) {
 }
 
 TEST_F(UserDict, AnOlderSettingsFilesWordsAreCopiedOnce) {
+    const std::string longName(40, 'w');
+    const std::string longSaying(60, 's');
     struct Case {
-        const char* file;
-        const char* word; // looked up after the copy
-        const char* expected;
+        std::string file;
+        std::string word; // looked up after the copy
+        std::string expected;
+        int32_t added; // entries the copy counts
     };
     const Case cases[] = {
-        {"[GlobalUser]\rDictionaryCount=2\r[UserDictionary]\rZoe=zo ee\rMax=macks\r", "Max", "macks"},
-        // A count of 0 copies nothing, whatever the section holds.
-        {"[GlobalUser]\rDictionaryCount=0\r[UserDictionary]\rAnn=an\r", "Ann", "-"},
-        {"[UserDictionary]\rBo=boh\r", "Bo", "-"},
+        {"[GlobalUser]\rDictionaryCount=2\r[UserDictionary]\rZoe=zo ee\rMax=macks\r", "Max", "macks",
+         2},
+        // Counts of none, 0 or below copy nothing, whatever the section holds.
+        {"[GlobalUser]\rDictionaryCount=0\r[UserDictionary]\rAnn=an\r", "Ann", "-", 0},
+        {"[GlobalUser]\rDictionaryCount=-5\r[UserDictionary]\rAnn=an\r", "Ann", "-", 0},
+        {"[UserDictionary]\rBo=boh\r", "Bo", "-", 0},
+        // A huge count copies what the section holds and no more.
+        {"[GlobalUser]\rDictionaryCount=1000000000\r[UserDictionary]\rEve=eev\r", "Eve", "eev", 1},
+        // A small count with many long names: every name whole, the
+        // pronunciation cut to 31 bytes.
+        {"[GlobalUser]\rDictionaryCount=1\r[UserDictionary]\r" + longName + "1=one\r" + longName +
+             "2=two\r" + longName + "3=" + longSaying + "\r",
+         longName + "3", longSaying.substr(0, 31), 3},
     };
     int n = 0;
+    int32_t total = 0;
     for (const Case& c : cases) {
         const std::string name = "old" + std::to_string(n++) + ".ini";
-        RUserDict::SetImportSource(write(name, c.file));
-        EXPECT_TRUE(RUserDict::ImportPending());
+        SetLegacyProfile(write(name, c.file));
         { RUserDict made; }
-        EXPECT_FALSE(RUserDict::ImportPending());
-        EXPECT_EQ(c.expected, said(c.word)) << c.file;
+        EXPECT_FALSE(IsLegacyImportPending());
+        EXPECT_EQ(c.expected, said(c.word.c_str())) << c.file;
+        total += c.added;
+        EXPECT_EQ(total, RUserDict().ReadCount(false)) << c.file;
     }
+    EXPECT_EQ("one", said((longName + "1").c_str()));
+    EXPECT_EQ("two", said((longName + "2").c_str()));
     // Made again: no second copy.
-    const int32_t count = RUserDict().ReadCount(false);
-    EXPECT_EQ(2, count);
     { RUserDict again; }
-    EXPECT_EQ(count, RUserDict().ReadCount(false));
+    EXPECT_EQ(total, RUserDict().ReadCount(false));
+}
+
+// The general settings find the older file and the first dictionary made
+// afterwards copies its words: the two meet through the legacy flag.
+TEST_F(UserDict, TheGeneralSettingsHandTheirOlderFileToTheDictionary) {
+    tree.write(".config/daubery/Daubery Preferences/Kid",
+               "[GlobalUser]\nProjectString=Old\nDictionaryCount=1\n[UserDictionary]\nZoe=zo ee\n");
+    RAppState settings;
+    RAppState* previous = SetModeRecord(&settings);
+    EXPECT_EQ(0, RGlobalSave().Load());
+    SetModeRecord(previous);
+    EXPECT_TRUE(IsLegacyImportPending());
+    EXPECT_EQ("zo ee", said("Zoe"));
+    EXPECT_FALSE(IsLegacyImportPending());
+    EXPECT_EQ(1, RUserDict().ReadCount(false));
 }
 
 } // namespace

@@ -74,6 +74,11 @@ void SetLegacyImportPending(bool pending) {
     gLegacyPending = pending;
 }
 
+void SetLegacyProfile(const fileSpec& file) {
+    gLegacyProfile = file;
+    gLegacyPending = true;
+}
+
 RGlobalSave::RGlobalSave() : legacy_(GetLegacyPreferencesFile()) {
     // The old settings are taken over while the user has no alphabet text
     // stored at all, that is before the first save of these settings.
@@ -94,10 +99,7 @@ int32_t RGlobalSave::Load() {
     int32_t result = RUserFile::Load();
     RAppState* settings = GetModeRecord();
     if (result != 0 || !settings) return result;
-    if (importing_) {
-        gLegacyProfile = legacy_;
-        gLegacyPending = true;
-    }
+    if (importing_) SetLegacyProfile(legacy_);
 
     const struct {
         const char* key;

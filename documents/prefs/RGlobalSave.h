@@ -26,10 +26,12 @@ RAppState* GetModeRecord();
 fileSpec GetLegacyPreferencesFile();
 
 // The legacy profile being taken over, for the pronunciation dictionary,
-// which reads its words from it and then lowers the pending flag.
+// which lowers the pending flag and then reads its words from it.
 const fileSpec& GetLegacyProfile();
 bool IsLegacyImportPending();
 void SetLegacyImportPending(bool pending);
+// Names the legacy profile and raises the pending flag.
+void SetLegacyProfile(const fileSpec& file);
 
 class RGlobalSave : public RUserFile {
   public:

@@ -123,8 +123,7 @@ void RPrintJob::SetLastPage(uint16_t n) {
 
 int16_t RPrintJob::OrientationCheck(int16_t landscape) {
     if (landscape) return 0;
-    VDriverRunAlertC("Please choose the Landscape orientation to print this project.", kAlertOK,
-                     0, nullptr, 0, 0);
+    alert("PrintStrings", "chooseLandscape");
     return 1;
 }
 

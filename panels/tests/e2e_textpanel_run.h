@@ -4,8 +4,8 @@
 // prefix, waiting for a log line, and the pointer put to rest on the floor
 // left of the page number.
 
-#include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
+#include "paintzone/tests/e2e/e2e_easel_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +66,8 @@ struct Box {
         ++count;
     }
 };
-inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right, int bottom) {
+inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right,
+                  int bottom) {
     Box b;
     for (int y = std::max(top + 3, 0); y < std::min(bottom - 3, a.height); ++y)
         for (int x = std::max(left + 3, 0); x < std::min(right - 3, a.width); ++x) {
@@ -106,10 +107,32 @@ struct Run {
 
     // The program started on the paint screen, with the keyboard's focus
     // and its window settled; false after saying why.
+    // `environment` holds "NAME=value" entries that take the place of the
+    // program's own of the same name (DAUBERY_AUDIO, say).
     bool start(const std::string& displayName, const std::filesystem::path& bundle,
-               const std::filesystem::path& home, const std::vector<std::string>& arguments) {
+               const std::filesystem::path& home, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment = {}) {
         const auto deadline = Clock::now() + std::chrono::seconds(40);
-        window = startProgram(dpy, displayName, bundle, home, program, log, deadline, arguments);
+        if (environment.empty()) {
+            window =
+                startProgram(dpy, displayName, bundle, home, program, log, deadline, arguments);
+        } else {
+            // The first entry of a name is the one the program reads.
+            std::vector<std::string> variables = environment;
+            for (const std::string& own : programEnvironment(displayName, home))
+                if (std::none_of(environment.begin(), environment.end(), [&](const std::string& v) {
+                        return v.substr(0, v.find('=')) == own.substr(0, own.find('='));
+                    }))
+                    variables.push_back(own);
+            std::vector<std::string> argv = {(bundle / "Contents/MacOS/daubery").string()};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            if (!spawn(program, argv, variables, STDERR_FILENO))
+                return fail("cannot start the program"), false;
+            if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+                return fail("the program did not start", log), false;
+            window = waitForWindow(dpy, "Daubery", deadline);
+            if (!window) return fail("no window was shown", log), false;
+        }
         if (!window) return false;
         if (!readCanvas(program, log, canvas, deadline))
             return fail("the easel did not open", log), false;
@@ -150,7 +173,8 @@ struct Run {
         Box b;
         const int last = std::min(bottom ? bottom : placed.bottom - 6, canvas.height);
         for (int y = std::max(placed.top + 3, 0); y < last; ++y)
-            for (int x = std::max(placed.left + 6, 0); x < std::min(placed.right - 6, canvas.width); ++x) {
+            for (int x = std::max(placed.left + 6, 0); x < std::min(placed.right - 6, canvas.width);
+                 ++x) {
                 const uint32_t c = p[size_t(y) * size_t(canvas.width) + size_t(x)];
                 const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), bl = int(c & 0xFF);
                 if (std::max({r, g, bl}) - std::min({r, g, bl}) < 60) continue;
@@ -159,7 +183,9 @@ struct Run {
         return b;
     }
     // The placed text's rectangle in the canvas (from its log line).
-    struct { int left = 0, top = 0, right = 0, bottom = 0; } placed;
+    struct {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } placed;
 };
 
 } // namespace e2e::textpanel

@@ -6,6 +6,7 @@
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
 #include "interface/buttons/RButton.h"
+#include "interface/text/StringList.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
@@ -15,6 +16,7 @@
 #include "platform/fs/BundlePaths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -93,6 +95,14 @@ RTransDialogue::~RTransDialogue() {
     voDelete(&rows_);
 }
 
+std::pair<int16_t, int16_t> RTransDialogue::PreviewChoice() const {
+    const auto drawn = [](int16_t n) {
+        return n > kNone ? int16_t(std::rand() % kNone) : n;
+    };
+    const int16_t effect = drawn(effect_);
+    return {effect, drawn(sound_)};
+}
+
 int16_t RTransDialogue::SoundOfRow(int16_t row) {
     if (row == 0) return kNone;
     return row <= kNone ? int16_t(row - 1) : row;
@@ -117,7 +127,9 @@ int16_t RTransDialogue::Open(const SlideSettings* slide, int16_t slideNumber) {
     soundNames_ = transitionNames("SoundTransitions");
     for (size_t r = 0; r < effectNames_.size(); ++r)
         effectPictures_.push_back(LoadBitmapResource(uint16_t(kEffectPictures + r)));
-    for (size_t r = 0; r < soundNames_.size(); ++r) {
+    StringList soundList;
+    soundRowCount_ = soundList.Load(kSoundNamesList) == 0 ? int16_t(soundList.Count()) : 0;
+    for (int16_t r = 0; r < soundRowCount_; ++r) {
         const auto row = int16_t(r);
         const int id = row == 0 ? kNoSoundPicture : 12031 + row + (row > kNone ? 1 : 0);
         soundPictures_.push_back(LoadBitmapResource(uint16_t(id)));

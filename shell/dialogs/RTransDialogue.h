@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pictorion {
@@ -31,6 +32,9 @@ class RTransDialogue final : public RDlgBase {
     // sound row r 12031 + r, and one more above row 30.
     static constexpr int16_t kEffectPictures = 12000;
     static constexpr int16_t kNoSoundPicture = 12062;
+    // The sound names, one for each button of the sound row, in the
+    // builder's archive.
+    static constexpr int16_t kSoundNamesList = 8500;
     static constexpr int16_t kNone = 30;
     static constexpr uint32_t kMsgEffect = 1500, kMsgSound = 1501, kMsgPreview = 1433,
                               kMsgApplyToAll = 1462;
@@ -72,6 +76,9 @@ class RTransDialogue final : public RDlgBase {
     // ---- the answer and what shows ----
     int16_t Effect() const { return effect_; }
     int16_t Sound() const { return sound_; }
+    // The effect and the sound a preview plays: a surprise (a number above
+    // 30) becomes rand() % 30, drawn apart for each, the effect first.
+    std::pair<int16_t, int16_t> PreviewChoice() const;
     bool ApplyToAll() const { return applyToAll_ != 0; }
     int16_t SlideNumber() const { return slideNumber_; }
     const SlideSettings& Slide() const { return slide_; }
@@ -80,7 +87,7 @@ class RTransDialogue final : public RDlgBase {
     int16_t EffectTop() const { return effectTop_; }
     int16_t SoundTop() const { return soundTop_; }
     int16_t EffectCount() const { return int16_t(effectNames_.size()); }
-    int16_t SoundRowCount() const { return int16_t(soundNames_.size()); }
+    int16_t SoundRowCount() const { return soundRowCount_; }
     bool PreviewActive() const;
 
   private:
@@ -100,6 +107,8 @@ class RTransDialogue final : public RDlgBase {
     int16_t effectTop_ = 0;
     int16_t soundTop_ = 0;
     std::vector<std::string> effectNames_, soundNames_;
+    // The sound row's length: the sound-name list's count.
+    int16_t soundRowCount_ = 0;
     std::vector<void*> effectPictures_, soundPictures_;
     std::string effectLabel_, soundLabel_;
     dcRect effectCells_[kMaxParts] = {};

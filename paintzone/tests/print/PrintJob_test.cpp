@@ -7,6 +7,7 @@
 #include "paintzone/tests/print/PrintJobFixture.h"
 
 #include "framework/drawing/dcDraw.h"
+#include "framework/global/NeighbourServices.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
 #include "framework/printing/dcPrint.h"
@@ -308,6 +309,30 @@ TEST_F(PrintJobTest, SettingsOfAPrintedJobAreSavedForTheUser) {
     EXPECT_EQ(3, next.SettingsFor(kPrintModePictures).copies);
     EXPECT_EQ(plat::PrintDestination::File, next.SettingsFor(kPrintModePictures).destination);
     EXPECT_EQ(1, next.SettingsFor(kPrintModeSlideShows).copies);
+}
+
+// The orientation advice is the strings table's, shown only for a page
+// across the sheet that is not.
+TEST_F(PrintJobTest, TheOrientationAdviceComesFromThePrintStrings) {
+    bundleStrings({{"PrintStrings.chooseLandscape", "Turn the page on its side!"}});
+    struct Alerts final : RAlertService {
+        int16_t RunAlert(const tString& text, int16_t kind, int32_t, const tString*, int16_t,
+                         int16_t) override {
+            shown.push_back(std::string(text.cString() ? text.cString() : "") + "/" +
+                            std::to_string(kind));
+            return 1;
+        }
+        std::vector<std::string> shown;
+    } alerts;
+    RAlertService* previous = SetAlertService(&alerts);
+    PrintSettingsStore store;
+    QuartersSource source;
+    RPrintJob job(store, source, 1, 1);
+    EXPECT_EQ(0, job.OrientationCheck(1));
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(1, job.OrientationCheck(0));
+    EXPECT_EQ(std::vector<std::string>{"Turn the page on its side!/4"}, alerts.shown);
+    SetAlertService(previous);
 }
 
 TEST(PrintJobPages, FirstAndLastPagesKeepTheirOrder) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 
@@ -246,6 +248,10 @@ class SlideTransition : public TextDialogTest {
     std::unique_ptr<RTransDialogue> open(int16_t effect, int16_t sound) {
         slide.transitionEffect = effect;
         slide.transitionSound = sound;
+        // The builder's archive, with the sound row's names, is open below.
+        if (!kit.open.count("Picker")) {
+            EXPECT_EQ(0, kit.OpenContentFile("Picker", 0));
+        }
         auto dialog = std::make_unique<RTransDialogue>(&owner, kReply);
         EXPECT_EQ(0, dialog->Open(&slide, 3));
         return dialog;
@@ -354,6 +360,50 @@ TEST_F(SlideTransition, PreviewPlaysTheChoiceThroughTheProgramsPreviewer) {
         }
     RTransDialogue::SetPreviewer(std::move(before));
     EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{31, 31}}), previews);
+}
+
+// The sound row has a button for each name of the builder's list: without
+// the list there is none to pick.
+TEST_F(SlideTransition, TheSoundRowIsAsLongAsTheSoundNamesList) {
+    slide.transitionEffect = slide.transitionSound = 4;
+    {
+        RTransDialogue dialog(&owner, kReply);
+        ASSERT_EQ(0, dialog.Open(&slide, 3));
+        EXPECT_EQ(0, dialog.SoundRowCount());
+        dialog.SelectSound(1);
+        EXPECT_EQ(4, dialog.Sound());
+    }
+    EXPECT_EQ(32, open(4, 4)->SoundRowCount());
+}
+
+// A surprise is drawn for the effect and again for the sound; a chosen
+// number takes no draw.
+TEST_F(SlideTransition, APreviewDrawsASurpriseApartForTheEffectAndTheSound) {
+    const auto draws = [](unsigned seed, int n) {
+        std::srand(seed);
+        std::vector<int16_t> drawn;
+        for (int i = 0; i < n; ++i)
+            drawn.push_back(int16_t(std::rand() % 30));
+        return drawn;
+    };
+    // A seed whose first two draws differ, so one draw for both shows.
+    unsigned seed = 1;
+    while (draws(seed, 2)[0] == draws(seed, 2)[1])
+        ++seed;
+    const std::vector<int16_t> first = draws(seed, 2);
+    struct Case {
+        int16_t effect, sound;
+        std::pair<int16_t, int16_t> played;
+    };
+    const Case cases[] = {{31, 31, {first[0], first[1]}},
+                          {5, 31, {5, first[0]}},
+                          {31, 30, {first[0], 30}},
+                          {30, 30, {30, 30}}};
+    for (const Case& c : cases) {
+        auto dialog = open(c.effect, c.sound);
+        std::srand(seed);
+        EXPECT_EQ(c.played, dialog->PreviewChoice()) << c.effect << "/" << c.sound;
+    }
 }
 
 TEST_F(SlideTransition, ReturnEnterAndEscapeAnswer) {

@@ -6,15 +6,20 @@
 // 1. On the paint screen File > Page Setup… (Shift+Ctrl+P) opens the
 //    page-setup dialog; the child clicks "Portrait" and OK
 //    (builder_print_setup.png).
-// 2. The child paints three pictures and adds each to the slide show; the
+// 2. The child paints four pictures and adds each to the slide show; the
 //    easel's slide-show button opens the builder.
 // 3. File > Print… (Ctrl+P) opens the print dialog with the slides' pane;
 //    the child clicks "6 a page" and the preview shows the slides
 //    (builder_print_pane.png). Return prints, the PDF's save dialog is
 //    answered by Return.
-// 4. The PDF has one page, standing up as page setup said; the three
-//    slides are in the first three of its six places, the others white
+// 4. The PDF has one page, standing up as page setup said; the four
+//    slides are in the first four of its six places, the others white
 //    (builder_print_sheet.png is the page as printed).
+// 5. File > Print… again, "folded card": one page of four places, slide 1
+//    top left and 4 top right upside down, 2 bottom left and 3 bottom right
+//    the right way up (builder_print_card.png). Slide n holds n strokes, each
+//    dipping in its middle, so a slide upside down has its top stroke bulge
+//    up.
 // Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -23,16 +28,18 @@
 #include "platform/display/png_frame.h"
 #include "platform/print/Spawner.h"
 
-#include "paintzone/tests/e2e/e2e_easel_support.h"
-#include "slideshow/player/tests/e2e_show_steps.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "slideshow/player/tests/e2e_show_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -43,10 +50,10 @@ namespace fs = std::filesystem;
 constexpr int kRestX = 20, kRestY = 40;
 constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
 constexpr auto kWait = std::chrono::seconds(20);
-constexpr int kSlides = 3;
+constexpr int kSlides = 4;
 // The pane's "6 a page" and its preview; the page-setup dialog's
 // "Portrait" and OK.
-constexpr int kSixAPage = 31, kPreviewItem = 26;
+constexpr int kSixAPage = 31, kCard = 30, kPreviewItem = 26;
 constexpr int kPortrait = 2, kOK = 1000;
 
 // Where the program logged the item ("<said>ID at X,Y"), from `from`.
@@ -82,8 +89,129 @@ bool readPPM(const fs::path& file, int& width, int& height, std::vector<uint32_t
     return true;
 }
 
-int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
-        const fs::path& shots, const fs::path& home) {
+// File > Print… (Ctrl+P) in the builder, the pane's layout `item` clicked
+// and seen in the preview (`shot`), Return, and the PDF's save dialog by
+// Return: false (reported) when the slide show was not printed.
+bool printWith(Display* dpy, Window window, Child& child, std::string& log, int item,
+               const std::string& named, const fs::path& shot) {
+    size_t from = log.size();
+    chord(dpy, "p");
+    if (readLine(child.out, "print: the print dialog is shown", log, Clock::now() + kWait, from)
+            .empty())
+        return fail("Ctrl+P showed no print dialog in the builder", log), false;
+    int itemX = 0, itemY = 0, previewX = 0, previewY = 0;
+    if (!itemAt(child, log, "print: pane item ", item, from, itemX, itemY) ||
+        !itemAt(child, log, "print: pane item ", kPreviewItem, from, previewX, previewY))
+        return fail("the print dialog shows no slides' pane", log), false;
+    const Area preview{previewX - 56, previewY - 42, 112, 84};
+    const Pixels one = settled(dpy, window, preview, Clock::now() + kWait);
+    moveTo(dpy, window, itemX, itemY);
+    click(dpy);
+    moveTo(dpy, window, kRestX, kRestY);
+    if (!awaitChange(dpy, window, preview, one, Clock::now() + kWait))
+        return fail(named + " did not change the preview", log), false;
+    settled(dpy, window, preview, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, shot.string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (readLine(child.out, "print: where the PDF goes, asked", log, Clock::now() + kWait, from)
+            .empty())
+        return fail("Return in the print dialog did not ask where the PDF goes", log), false;
+    // The save dialog takes Return once it is up: press until it is gone.
+    const std::string printed = [&] {
+        for (int tries = 0; tries < 40; ++tries) {
+            tap(dpy, keycodeNamed(dpy, "Return"));
+            const std::string line = readLine(child.out, "builder: printed ", log,
+                                              Clock::now() + std::chrono::milliseconds(500), from);
+            if (!line.empty()) return line;
+        }
+        return std::string();
+    }();
+    if (printed.size() < 4 || printed.compare(printed.size() - 4, 4, " (0)") != 0)
+        return fail("the slide show was not printed: " + printed, log), false;
+    return true;
+}
+
+// The one page of the PDF in the home's Documents, drawn by pdftoppm at
+// `dpi` (saved as `shot`), and the page's size in points: false (reported)
+// when the PDF has not one page.
+bool onePage(const fs::path& home, int dpi, const fs::path& shot, std::string& log,
+             std::vector<uint32_t>& rgb, int& pw, int& ph, double& w, double& h) {
+    const fs::path pdf = documentPdf(home);
+    if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), log), false;
+    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
+    int pages = 0;
+    const size_t pagesAt = info.output.find("Pages:");
+    const size_t sizeAt = info.output.find("Page size:");
+    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
+        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 ||
+        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &w, &h) != 2)
+        return fail("pdfinfo cannot read the PDF: " + info.output, log), false;
+    if (pages != 1)
+        return fail("the PDF has " + std::to_string(pages) + " pages, not 1", log), false;
+    const fs::path prefix = home / "sheet";
+    const plat::SpawnResult drawn = plat::systemSpawner().run(
+        {"pdftoppm", "-r", std::to_string(dpi), "-singlefile", pdf.string(), prefix.string()});
+    const fs::path ppm = prefix.string() + ".ppm";
+    const bool read = drawn.exitCode == 0 && readPPM(ppm, pw, ph, rgb);
+    std::error_code ec;
+    fs::remove(ppm, ec);
+    // The next print saves under the same name: this one goes.
+    fs::remove(pdf, ec);
+    if (!read) return fail("pdftoppm did not draw the page", log), false;
+    std::vector<uint8_t> argb;
+    for (uint32_t c : rgb)
+        argb.insert(argb.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    plat::writeFramePNG(shot.string(), argb.data(), pw, ph, size_t(pw) * 4);
+    return true;
+}
+
+bool isDark(uint32_t c) {
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80;
+}
+
+// A slide of the card as printed: how many strokes cross its middle, and
+// whether it stands upside down (its top stroke rises in its middle, where
+// the right way up it dips).
+struct CardSlide {
+    int strokes = 0;
+    bool turned = false;
+};
+
+// The slide in the rectangle; nothing when it holds none.
+std::optional<CardSlide> cardSlide(const std::vector<uint32_t>& rgb, int pw, int left, int top,
+                                   int right, int bottom) {
+    const auto darkAt = [&](int px, int py) {
+        return isDark(rgb[size_t(py) * size_t(pw) + size_t(px)]);
+    };
+    int xmin = right, xmax = left - 1;
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px)
+            if (darkAt(px, py)) {
+                xmin = std::min(xmin, px);
+                xmax = std::max(xmax, px);
+            }
+    if (xmax < xmin + 8) return std::nullopt;
+    // The topmost dark pixel in a narrow band of columns.
+    const auto topmost = [&](int at) {
+        for (int py = top; py < bottom; ++py)
+            for (int px = std::max(left, at - 1); px <= std::min(right - 1, at + 1); ++px)
+                if (darkAt(px, py)) return py;
+        return bottom;
+    };
+    const int centre = (xmin + xmax) / 2;
+    const int end = topmost(xmin + (xmax - xmin) / 10);
+    const int middle = topmost(centre);
+    if (end == bottom || middle == bottom || middle == end) return std::nullopt;
+    CardSlide slide;
+    slide.turned = middle < end;
+    for (int py = top; py < bottom; ++py)
+        if (darkAt(centre, py) && (py == top || !darkAt(centre, py - 1))) ++slide.strokes;
+    return slide;
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
     Child child;
     std::string log;
     Window window = 0;
@@ -123,78 +251,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     from = log.size();
     moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
     click(dpy);
-    if (readLine(child.out, "builder: open with 3 slides", log, Clock::now() + kWait, from).empty())
+    if (readLine(child.out, "builder: open with 4 slides", log, Clock::now() + kWait, from).empty())
         return fail("the easel's slide-show button did not open the builder", log);
     moveTo(dpy, window, kRestX + 600, kRestY + 500);
     settled(dpy, window, canvas, Clock::now() + kWait);
 
     // 3. File > Print…: six slides a page, chosen in the pane.
-    from = log.size();
-    chord(dpy, "p");
-    if (readLine(child.out, "print: the print dialog is shown", log, Clock::now() + kWait, from)
-            .empty())
-        return fail("Ctrl+P showed no print dialog in the builder", log);
-    int sixX = 0, sixY = 0, previewX = 0, previewY = 0;
-    if (!itemAt(child, log, "print: pane item ", kSixAPage, from, sixX, sixY) ||
-        !itemAt(child, log, "print: pane item ", kPreviewItem, from, previewX, previewY))
-        return fail("the print dialog shows no slides' pane", log);
-    const Area preview{previewX - 56, previewY - 42, 112, 84};
-    const Pixels one = settled(dpy, window, preview, Clock::now() + kWait);
-    moveTo(dpy, window, sixX, sixY);
-    click(dpy);
-    moveTo(dpy, window, kRestX, kRestY);
-    if (!awaitChange(dpy, window, preview, one, Clock::now() + kWait))
-        return fail("\"6 a page\" did not change the preview", log);
-    settled(dpy, window, preview, Clock::now() + kWait);
-    saveSettledWindowPNG(dpy, window, (shots / "builder_print_pane.png").string());
-    from = log.size();
-    tap(dpy, keycodeNamed(dpy, "Return"));
-    if (readLine(child.out, "print: where the PDF goes, asked", log, Clock::now() + kWait, from)
-            .empty())
-        return fail("Return in the print dialog did not ask where the PDF goes", log);
-    // The save dialog takes Return once it is up: press until it is gone.
-    const std::string printed = [&] {
-        for (int tries = 0; tries < 40; ++tries) {
-            tap(dpy, keycodeNamed(dpy, "Return"));
-            const std::string line = readLine(child.out, "builder: printed ", log,
-                                              Clock::now() + std::chrono::milliseconds(500), from);
-            if (!line.empty()) return line;
-        }
-        return std::string();
-    }();
-    if (printed.size() < 4 || printed.compare(printed.size() - 4, 4, " (0)") != 0)
-        return fail("the slide show was not printed: " + printed, log);
+    if (!printWith(dpy, window, child, log, kSixAPage, "\"6 a page\"",
+                   shots / "builder_print_pane.png"))
+        return 1;
 
-    // 4. One page, standing up, three slides in six places.
-    const fs::path pdf = documentPdf(home);
-    if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), log);
-    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
-    int pages = 0;
-    double w = 0, h = 0;
-    const size_t pagesAt = info.output.find("Pages:");
-    const size_t sizeAt = info.output.find("Page size:");
-    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 ||
-        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &w, &h) != 2)
-        return fail("pdfinfo cannot read the PDF: " + info.output, log);
-    if (pages != 1) return fail("the PDF has " + std::to_string(pages) + " pages, not 1", log);
-    if (!(h > w)) return fail("the page does not stand up as page setup chose", log);
-    const fs::path prefix = home / "sheet";
-    const plat::SpawnResult drawn =
-        plat::systemSpawner().run({"pdftoppm", "-r", "36", pdf.string(), prefix.string()});
-    fs::path ppm;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(home, ec))
-        if (e.path().extension() == ".ppm") ppm = e.path();
-    int pw = 0, ph = 0;
+    // 4. One page, standing up, four slides in six places.
     std::vector<uint32_t> rgb;
-    if (drawn.exitCode != 0 || ppm.empty() || !readPPM(ppm, pw, ph, rgb))
-        return fail("pdftoppm did not draw the page", log);
-    std::vector<uint8_t> argb;
-    for (uint32_t c : rgb)
-        argb.insert(argb.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
-    plat::writeFramePNG((shots / "builder_print_sheet.png").string(), argb.data(), pw, ph,
-                        size_t(pw) * 4);
+    int pw = 0, ph = 0;
+    double w = 0, h = 0;
+    if (!onePage(home, 36, shots / "builder_print_sheet.png", log, rgb, pw, ph, w, h)) return 1;
+    if (!(h > w)) return fail("the page does not stand up as page setup chose", log);
     // The printable area (half an inch in from each edge at most) in three
     // rows of two: a painted slide has dark pixels, an empty place none.
     const int margin = 18 / 2; // 18 points at 36 dpi
@@ -207,13 +279,42 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         int darkOnes = 0;
         for (int py = top + 2; py < bottom - 2; ++py)
             for (int px = left + 2; px < right - 2; ++px) {
-                const uint32_t c = rgb[size_t(py) * size_t(pw) + size_t(px)];
-                if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80) ++darkOnes;
+                if (isDark(rgb[size_t(py) * size_t(pw) + size_t(px)])) ++darkOnes;
             }
         if ((cell < kSlides) != (darkOnes > 0))
             return fail("place " + std::to_string(cell + 1) + " of the sheet has " +
                             std::to_string(darkOnes) + " dark pixels",
                         log);
+    }
+
+    // 5. The folded card: slides 1 to 4 on one page, the top row turned.
+    if (!printWith(dpy, window, child, log, kCard, "\"folded card\"",
+                   shots / "builder_print_card_pane.png"))
+        return 1;
+    if (!onePage(home, 72, shots / "builder_print_card.png", log, rgb, pw, ph, w, h)) return 1;
+    const int cardMargin = 18; // 18 points at 72 dpi
+    struct Place {
+        int cell, slide;
+        bool turned;
+    };
+    for (const Place& p :
+         {Place{0, 1, true}, Place{1, 4, true}, Place{2, 2, false}, Place{3, 3, false}}) {
+        const int column = p.cell % 2, row = p.cell / 2;
+        const int left = cardMargin + column * (pw - 2 * cardMargin) / 2;
+        const int top = cardMargin + row * (ph - 2 * cardMargin) / 2;
+        const int right = cardMargin + (column + 1) * (pw - 2 * cardMargin) / 2;
+        const int bottom = cardMargin + (row + 1) * (ph - 2 * cardMargin) / 2;
+        const std::optional<CardSlide> slide =
+            cardSlide(rgb, pw, left + 2, top + 2, right - 2, bottom - 2);
+        const std::string place = "place " + std::to_string(p.cell + 1) + " of the card";
+        if (!slide) return fail(place + " shows no slide", log);
+        // Slide n holds the strokes of the n pictures painted so far.
+        if (slide->strokes != p.slide)
+            return fail(place + " shows " + std::to_string(slide->strokes) +
+                            " strokes, not slide " + std::to_string(p.slide),
+                        log);
+        if (slide->turned != p.turned)
+            return fail(place + " is " + (slide->turned ? "upside down" : "the right way up"), log);
     }
     return 0;
 }
@@ -226,7 +327,8 @@ int main(int argc, char** argv) {
         [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
             const int result = run(dpy, displayName, args[0], args[1], home);
             if (result == 0)
-                std::printf("e2e: the builder printed three slides six a page, standing up\n");
+                std::printf("e2e: the builder printed four slides six a page, standing up, and as "
+                            "a folded card\n");
             return result;
         });
 }
