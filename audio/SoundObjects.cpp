@@ -387,7 +387,7 @@ int32_t SoundObjects::setActive(bool active) {
         for (audioObj* s = head_; s && result == 0; s = s->next) {
             if (s->tag != audioObj::kTag) continue;
             if (s->Lock(-1) != 0) {
-                result = audioLastError();
+                result = audioLastError() ? audioLastError() : audioCodeEngineFailed;
                 break;
             }
             result = s->SetEnabled(true);

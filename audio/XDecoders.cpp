@@ -171,6 +171,10 @@ void audioRemoveAllDecoders() {
 
 int32_t audioUnregisterDecoder(audioDecoderEntry* entry) {
     if (!entry) return 10751;
+    // Only an entry still listed: one the list let go of (at shutdown) is gone already.
+    bool listed = false;
+    for (audioDecoderEntry* e = head(); e && !listed; e = e->next) listed = e == entry;
+    if (!listed) return 10751;
     if (entry->previous) entry->previous->next = entry->next;
     else if (head() == entry) head() = entry->next;
     if (entry->next) entry->next->previous = entry->previous;

@@ -217,6 +217,8 @@ bool loopLastsAsTheStroke(const fs::path& mixFile, size_t from, const std::vecto
     if (start == 0 || stop <= start + gStopLead) return report = "no start and stop tick", false;
     const size_t stopStart = stop - gStopLead;
     const size_t pass = passes.size() / 2;
+    // Two passes hold every stretch compared below only when a pass is that long.
+    if (pass < std::max(kSlice, kLoopPart)) return report = "the loop sound is too short to follow", false;
     // Where the loop begins: after the start tick, where its first part
     // fits best.
     size_t loopAt = 0;

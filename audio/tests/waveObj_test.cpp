@@ -371,6 +371,12 @@ TEST(WaveContainer, TheNewestDecoderWins) {
     Reader w = c.read();
     EXPECT_EQ(dynamic_cast<Marked*>(w->decoder.get()), nullptr);
     EXPECT_EQ(made, 1);
+    // An entry the registry let go of (emptied at shutdown) is not freed again by its owner.
+    audioDecoderEntry* kept = audioRegisterDecoder(0, factory);
+    ASSERT_NE(kept, nullptr);
+    audioRemoveAllDecoders();
+    EXPECT_EQ(audioUnregisterDecoder(kept), 10751);
+    EXPECT_EQ(audioRegisterStandardDecoders(), 0);
 }
 
 class WaveSources : public ArchiveFixture {};

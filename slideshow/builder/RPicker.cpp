@@ -1033,12 +1033,13 @@ int32_t RPicker::AskToSave(const char* textKey) {
         if (document->IsUnchangedOnDisk(document->GetFile())) return 0;
         const int16_t answer = alert("FileStrings", "SaveFilePromptModified", kAlertSaveAsCancelDontSave,
                                      nameOf(document->GetFile()));
-        if (answer == kAnswerSaveAsOfThree) return SaveProject(true);
+        if (answer == kAnswerSaveAsOfThree) return SaveProject(true) == 0 ? 0 : kNotSaved;
         return answer == kAnswerCancelOfThree ? kNotSaved : 0;
     }
     const int16_t answer =
         alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName(), "slideshow");
-    if (answer == kAnswerSave) return SaveProject(false);
+    // A save that did not happen keeps the show: the caller does not go on.
+    if (answer == kAnswerSave) return SaveProject(false) == 0 ? 0 : kNotSaved;
     // Only Don't Save goes on without the changes; anything else keeps them.
     return answer == kAnswerDontSave ? 0 : kNotSaved;
 }
@@ -1131,7 +1132,7 @@ int32_t RPicker::SaveProject(bool askName) {
             // Changed on the disk since: kept beside it, or told, SAVE AS
             // asking for a name.
             if (!quiet && fileError(kErrorChangedOutside, nameOf(outside.GetPath())) != kFileErrorSaveAs)
-                return 0;
+                return kNotSaved;
             ask = true;
             continue;
         }
@@ -1176,7 +1177,7 @@ int32_t RPicker::SaveProject(bool askName) {
                 continue;
             }
             if (answer == kFileErrorSaveAs) return result;
-            return answer == kFileErrorCancel ? kNotSaved : 0;
+            return kNotSaved;
         }
         const int32_t error = result == kWriteDiskFull   ? kErrorShowDiskFull
                               : result == kWriteNoMemory ? kWriteNoMemory

@@ -227,7 +227,12 @@ void RSlideShowModule::OnFadeTimer() {
     const uint32_t at = audioObjGetPosition(background_);
     if (at == audioNoTime) return;
     const int32_t position = int32_t(at);
-    if (position < endPosition_) {
+    // A sound that stopped by itself is at its end, even where its place,
+    // counted in whole milliseconds, stands a little short of it.
+    const uint16_t state = audioObjGetState(background_);
+    const bool stoppedByItself =
+        state != audioStateError && !(state & (audioStatePlaying | audioStatePaused));
+    if (position < endPosition_ && !stoppedByItself) {
         audioObjSetVolume(background_, CurveVolume(curve_, position));
         return;
     }

@@ -169,18 +169,18 @@ TEST_F(FileOutputFixture, ThreadedExportIsAnsweredByStop) {
 TEST_F(FileOutputFixture, AThreadedExportStartsAgainStraightAfterItsStop) {
     // The last export's thread may still be ending when the next Start
     // comes; that Start must wait for it rather than for a thread that was
-    // never made. Each Start runs apart so that a hang fails, not stalls.
+    // never made (which would hang here until the test's time-out).
     frames = 0;
     SetPath("again.aiff");
     ASSERT_EQ(Set<uint8_t>(kFileOutputPropThreaded, 1), 0);
     for (int take = 0; take < 300; ++take) {
         SCOPED_TRACE(take);
         ended = false;
-        std::future<OSStatus> started = std::async(std::launch::async, [&] { return Start(); });
-        ASSERT_EQ(started.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-        EXPECT_EQ(started.get(), 0);
-        while (!ended)
+        ASSERT_EQ(Start(), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ended && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
+        ASSERT_TRUE(ended) << "the export's thread never asked for data";
         EXPECT_EQ(Stop(), 0);
     }
 }

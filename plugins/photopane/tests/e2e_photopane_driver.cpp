@@ -277,6 +277,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     from = r.log.size();
     chord(dpy, "s");
     if (!waitFor(r, "easel: save dialog for ", from)) return 1;
+    // The log line comes before the dialog is drawn: Return goes to it once it shows.
+    awaitSettled(dpy, r.window, Clock::now() + kWait);
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string line = readLine(r.program.out, "easel: saved ", r.log, Clock::now() + kWait, from);
     const size_t said = line.find("easel: saved ");

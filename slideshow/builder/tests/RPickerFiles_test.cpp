@@ -67,7 +67,7 @@ TEST_F(BuilderFiles, ASaveThatFailsIsToldAndOffersAnotherNameWhereThatHelps) {
         {"locked: SAVE AS asks a name", false, {10300, 0}, {4}, {"Other.dbp"}, 0, {"SSlf Trip.dbp"}, 1,
          "Other.dbp", {}},
         {"not writable, Cancel", false, {10355}, {1}, {}, 1, {"SSlf Trip.dbp"}, 0, "", {}},
-        {"not writable, the alert closed otherwise", false, {10300}, {0}, {}, 0, {"SSlf Trip.dbp"}, 0, "", {}},
+        {"not writable, the alert closed otherwise", false, {10300}, {0}, {}, 1, {"SSlf Trip.dbp"}, 0, "", {}},
         {"not writable under a new name: that file goes", true, {10355}, {1}, {"New.dbp"}, 1,
          {"SSlf New.dbp"}, 1, "", {"New.dbp"}},
         {"too long under a new name: that file goes, a name is asked again", true, {10606, 0}, {},
@@ -80,7 +80,7 @@ TEST_F(BuilderFiles, ASaveThatFailsIsToldAndOffersAnotherNameWhereThatHelps) {
         {"anything else", false, {10309}, {}, {}, code("SvEr"), {"SvEr Trip.dbp"}, 0, "", {}},
         {"changed on disk: SAVE AS asks a name", false, {kChangedOnDisk, 0}, {4}, {"Mine.dbp"}, 0,
          {"FSMO Trip.dbp"}, 1, "Mine.dbp", {}},
-        {"changed on disk, Cancel", false, {kChangedOnDisk}, {1}, {}, 0, {"FSMO Trip.dbp"}, 0, "", {}},
+        {"changed on disk, Cancel", false, {kChangedOnDisk}, {1}, {}, 1, {"FSMO Trip.dbp"}, 0, "", {}},
         {"the dialog cancelled", true, {}, {}, {}, 1, {}, 1, "", {}},
     };
     for (const Case& c : cases) {
@@ -115,6 +115,36 @@ TEST_F(BuilderFiles, ASaveThatFailsIsToldAndOffersAnotherNameWhereThatHelps) {
     }
 }
 
+// The question before quitting, opening or a new show: Save that does not
+// save keeps the show, so the caller does not go on and lose the changes.
+TEST_F(BuilderFiles, ASaveAskedForThatFailsKeepsTheShowFromBeingLeft) {
+    struct Case {
+        const char* name;
+        std::deque<int32_t> writes;
+        std::deque<int16_t> fileAnswers;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"saved", {0}, {}, 0},
+        {"anything else goes wrong", {10309}, {}, 1},
+        {"disk full", {10313}, {}, 1},
+        {"not writable, Cancel", {10300}, {1}, 1},
+        {"changed on disk, Cancel", {kChangedOnDisk}, {1}, 1},
+    };
+    int16_t colour = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openSaved("Trip.dbp", {1});
+        document().SetBackgroundColor(++colour);
+        ASSERT_TRUE(document().IsModified());
+        answers = {1}; // Save
+        writes = c.writes;
+        fileErrors.answers = c.fileAnswers;
+        EXPECT_EQ(picker->AskToSave(), c.result);
+        EXPECT_EQ(document().IsModified(), c.result != 0);
+    }
+}
+
 // With the real writer: a folder that is not there cannot take the show.
 TEST_F(BuilderFiles, ASaveIntoAFolderThatIsNotThereIsToldAndLeavesNothing) {
     show({1});
@@ -145,7 +175,7 @@ TEST_F(BuilderFiles, SavingOverAShowAnotherProgramChangedAsksForANewName) {
         fileErrors.answers = {c.answer};
         saveDialogs.clear();
         saveAs = {"Mine.dbp"};
-        EXPECT_EQ(picker->SaveProject(false), 0);
+        EXPECT_EQ(picker->SaveProject(false), c.saved ? 0 : 1);
         EXPECT_EQ(fileErrors.told, std::vector<std::string>{"FSMO Trip.dbp"});
         EXPECT_EQ(saveDialogs, c.saved ? std::vector<std::string>{"Trip"} : std::vector<std::string>{});
         EXPECT_EQ(fs::exists(path("Mine.dbp")), c.saved);

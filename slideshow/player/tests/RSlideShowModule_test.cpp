@@ -299,6 +299,7 @@ TEST_F(PlayerScreen, QuittingDuringAShowAsksToSaveItAndLetsItGo) {
 // A sound object whose play position the test moves.
 struct HeldSound {
     uint32_t at = 0;
+    bool playing = false;
 };
 
 // The sound layer holding that one sound of 10 s; what was asked of it.
@@ -313,7 +314,9 @@ struct HeldSounds : AudioObjectServices {
     audioObject* newFromFile(const char*, int16_t, const int32_t*) override {
         return reinterpret_cast<audioObject*>(&sound);
     }
-    uint16_t getState(audioObject*) override { return 0; }
+    uint16_t getState(audioObject*) override {
+        return sound.playing ? audioStateOpen | audioStatePlaying : audioStateOpen;
+    }
     int32_t open(audioObject*, int32_t) override { return 0; }
     int32_t setPosition(audioObject*, uint32_t ms) override {
         sound.at = ms;
@@ -321,10 +324,12 @@ struct HeldSounds : AudioObjectServices {
     }
     int32_t play(audioObject*, audioCompletion, void*) override {
         ++plays;
+        sound.playing = true;
         return 0;
     }
     int32_t stop(audioObject*) override {
         ++stops;
+        sound.playing = false;
         return 0;
     }
     int32_t close(audioObject*) override { return 0; }
@@ -380,6 +385,17 @@ TEST_F(PlayerScreen, TheBackgroundFadeFollowsTheSoundOnTheFrameworkTimer) {
     EXPECT_EQ(sounds.sound.at, 0u) << "from its start again";
     EXPECT_EQ(sounds.plays, 2);
     EXPECT_TRUE(module->FadeTimerRuns());
+
+    // Played out a millisecond short of the end by its own count: ended all
+    // the same, and it starts again.
+    clock->advance(std::chrono::milliseconds(RSlideShowModule::kFadeTickMs));
+    idlePass(inputs);
+    sounds.sound.at = uint32_t(end - 1);
+    sounds.sound.playing = false;
+    clock->advance(std::chrono::milliseconds(RSlideShowModule::kFadeTickMs));
+    idlePass(inputs);
+    EXPECT_EQ(sounds.plays, 3);
+    EXPECT_EQ(sounds.sound.at, 0u);
 
     type('Q');
     EXPECT_FALSE(module->FadeTimerRuns());
