@@ -170,7 +170,8 @@ bool stepsAndMirrors(Display* dpy, Program& p, const fs::path& shots) {
     // has got to, which depends on how fast the machine is: after the
     // flight, back to its first frame. Each press then moves it a frame, but
     // its first two frames look alike (its body and wing become a flapping
-    // sprite in place): it is pressed on until it moves.
+    // sprite in place, the same to a pixel but for their edges): it is
+    // pressed on until it moves.
     Pixels stepped = step(), plain;
     if (stepped.empty()) return false;
     for (int presses = 0; presses < 3 && plain.empty(); ++presses) {
