@@ -76,6 +76,18 @@ int32_t roundHalfUp(double v) {
     return int32_t(v + 0.5);
 }
 
+// A sprite instance placed by a step waits before its first frame
+// until a tick of its own, which a stopped movie never has: it would show
+// nothing (a stepped bee whose body is a sprite vanishes). Each such instance,
+// and those its first frame places, is brought to its first frame.
+void showPlacedSprites(swf::movie* timeline) {
+    for (swf::movie* child = timeline->firstChild(); child; child = child->nextSibling()) {
+        if (child->retired()) continue;
+        if (child->frameCounter() == 0) child->gotoFrame(1);
+        showPlacedSprites(child);
+    }
+}
+
 } // namespace
 
 // ---- the instance ----
@@ -267,6 +279,7 @@ void RFlash::Rewind(RFlashMovie* movie) {
     if (!movie || !movie->loaded_) return;
     movie->player_->pause();
     movie->player_->gotoFrame(1);
+    showPlacedSprites(movie->player_.get());
     movie->framesShown_ = 0;
     Redraw(movie);
 }
@@ -279,6 +292,7 @@ int32_t RFlash::NextFrame(RFlashMovie* movie) {
         movie->player_->advance();
     else
         movie->player_->gotoFrame(1);
+    showPlacedSprites(movie->player_.get());
     movie->framesShown_ = 0;
     Redraw(movie);
     return 0;
@@ -290,6 +304,7 @@ int32_t RFlash::PrevFrame(RFlashMovie* movie) {
     movie->playing_ = 0;
     const uint16_t counter = movie->player_->frameCounter();
     movie->player_->gotoFrame(counter < 2 ? uint16_t(0xFFFF) : uint16_t(counter - 1));
+    showPlacedSprites(movie->player_.get());
     movie->framesShown_ = 0;
     Redraw(movie);
     return 0;

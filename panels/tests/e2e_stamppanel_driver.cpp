@@ -105,11 +105,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
 
     if (!r.doubleClickSays(kFirstCellX + 5 * kCellPitch, kCellY, "stamp panel: editing stamp 5"))
         return 1;
-    awaitIdle(dpy, r.window, Clock::now() + std::chrono::seconds(10));
+    // The grid as the editor has drawn it: what Ctrl+Z must give back.
+    const Pixels editor = settled(dpy, r.window, kEditorGrid, Clock::now() + std::chrono::seconds(10));
     saveWindowPNG(dpy, r.window, (shots / "stamppanel_editor.png").string());
     // A red spot painted in the grid's empty corner, then Done: the
     // changed fish goes into the child's own copy of the library.
-    const Pixels editor = shotOf(dpy, r.window, kEditorGrid);
     moveTo(dpy, r.window, kRedPaintX, kRedPaintY);
     click(dpy);
     moveTo(dpy, r.window, kSpotX, kSpotY);
@@ -117,7 +117,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
     if (!r.changes(kEditorGrid, editor, "the editor's grid did not take the spot")) return 1;
     // Ctrl+Z takes the spot back, as the editor's own Undo does; painted
     // again, it stays.
-    const Pixels spotted = shotOf(dpy, r.window, kEditorGrid);
+    const Pixels spotted = settled(dpy, r.window, kEditorGrid, Clock::now() + std::chrono::seconds(10));
     tap(dpy, keycodeNamed(dpy, "z"), keycodeNamed(dpy, "Control_L"));
     if (!r.changes(kEditorGrid, spotted, "Ctrl+Z did not take the spot back")) return 1;
     if (!waitUntil([&] { return shotOf(dpy, r.window, kEditorGrid) == editor; },

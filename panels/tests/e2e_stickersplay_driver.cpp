@@ -8,9 +8,10 @@
 //    after the other differ (stickersplay_bee_*.png), and it buzzes: the
 //    WAV-file sink's mix (DAUBERY_AUDIO=wav:<folder>) holds the buzz its
 //    movie stores, after it was placed.
-//    Its edit frame's step button stops it and moves it a frame at a time;
-//    the mirror button turns it left to right (stickersplay_mirrored.png) and
-//    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
+//    Its edit frame's step button stops it and moves it a frame at a time,
+//    the bee in sight at each; the mirror button turns it left to right
+//    (stickersplay_mirrored.png) and Ctrl+Z turns it back; mirrored again,
+//    Ctrl+S saves the picture.
 // 2. The animations button opens the 3-D animations; the beach ball
 //    double-clicked lands at the canvas's corner and spins
 //    (stickersplay_beachball_*.png), Ctrl+Z takes it away; the plain
@@ -157,12 +158,28 @@ bool stepsAndMirrors(Display* dpy, Program& p, const fs::path& shots) {
         moveTo(dpy, p.window, kRestX, kRestY);
     };
     saveSettledWindowPNG(dpy, p.window, (shots / "stickersplay_placed.png").string());
-    press(forwardX, buttonsY);
-    const Pixels stepped = settled(dpy, p.window, inside, Clock::now() + kWait);
-    press(forwardX, buttonsY);
-    if (!awaitChange(dpy, p.window, inside, stepped, Clock::now() + kWait))
-        return fail("the step button did not move the bee a frame", p.log), false;
-    const Pixels plain = settled(dpy, p.window, inside, Clock::now() + kWait);
+    // A stepped frame once the program has drawn it; empty, after saying so,
+    // when it shows no bee.
+    const auto step = [&] {
+        press(forwardX, buttonsY);
+        Pixels shown = settled(dpy, p.window, inside, Clock::now() + kWait);
+        if (colouredCount(shown) * 40 < shown.size()) fail("a step left no bee to see", p.log), shown.clear();
+        return shown;
+    };
+    // The first press stops the bee and steps it from wherever its flight
+    // has got to, which depends on how fast the machine is: after the
+    // flight, back to its first frame. Each press then moves it a frame, but
+    // its first two frames look alike (its body and wing become a flapping
+    // sprite in place, the same to a pixel but for their edges): it is
+    // pressed on until it moves.
+    Pixels stepped = step(), plain;
+    if (stepped.empty()) return false;
+    for (int presses = 0; presses < 3 && plain.empty(); ++presses) {
+        Pixels shown = step();
+        if (shown.empty()) return false;
+        if (shown != stepped) plain = std::move(shown);
+    }
+    if (plain.empty()) return fail("the step button did not move the bee a frame", p.log), false;
     savePixels(plain, inside, shots / "stickersplay_stepped.png");
     saveSettledWindowPNG(dpy, p.window, (shots / "stickersplay_frame.png").string());
     press(mirrorX, buttonsY);

@@ -116,9 +116,15 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const auto buttonIs = [&](const Pixels& want) {
         return shotOf(dpy, r.window, kReadButton) == want;
     };
-    if (!waitUntil([&] { return !buttonIs(idleButton); }, Clock::now() + std::chrono::seconds(5)) &&
-        r.log.find("text panel: reading stopped", from) == std::string::npos)
-        return fail("the read-aloud button does not show pressed while reading", r.log);
+    // Pressed while it reads; a reading that was over before the driver
+    // looked says so in the log, which is read on meanwhile.
+    const auto readingStopped = [&] {
+        drainOutput(r.program.out, r.log);
+        return r.log.find("text panel: reading stopped", from) != std::string::npos;
+    };
+    const bool pressed = waitUntil([&] { return !buttonIs(idleButton) || readingStopped(); },
+                                   Clock::now() + std::chrono::seconds(20));
+    if (!pressed) return fail("the read-aloud button does not show pressed while reading", r.log);
     savePixels(shotOf(dpy, r.window, kReadButton), kReadButton,
                shots / "textcontrols_reading.png");
     if (!r.await("text panel: reading stopped", from, 20))

@@ -300,6 +300,34 @@ TEST_F(FlashMovies, StepsGoRoundTheFramesAndLeaveTheMoviePaused) {
     EXPECT_EQ(flash->NextFrame(static_cast<RFlashMovie*>(nullptr)), 1);
 }
 
+// The bee's body and wing become a flapping sprite in its second frame, which
+// flies the rest: every step shows the bee, and in flight each step moves it.
+TEST_F(FlashMovies, StepsShowTheSpritesTheyPlace) {
+    const std::vector<uint8_t> bee = readMovie("bee.swf");
+    const dcRect place{100, 80, 260, 240};
+    RFlashMovie* movie = attach(bee, place);
+    ASSERT_NE(movie, nullptr);
+    const uint16_t count = movie->Definition()->frameCount;
+    ASSERT_GT(count, 4);
+    flash->Start(movie);
+    std::vector<uint32_t> before = drawnInto(movie, place);
+    for (int step = 0; step < count; ++step) {
+        ASSERT_EQ(flash->NextFrame(movie), 0);
+        const int frame = movie->Player()->frameCounter();
+        const std::vector<uint32_t> shown = drawnInto(movie, place);
+        EXPECT_GT(colouredPixels(shown), 1500u) << "no bee at frame " << frame;
+        if (frame > 2) {
+            EXPECT_NE(shown, before) << "the bee did not move to frame " << frame;
+        }
+        before = shown;
+    }
+    // Back from the first frame to the last goes through the frames again.
+    movie->Player()->gotoFrame(1);
+    ASSERT_EQ(flash->PrevFrame(movie), 0);
+    EXPECT_EQ(movie->Player()->frameCounter(), count - 1);
+    EXPECT_GT(colouredPixels(drawnInto(movie, place)), 1500u) << "no bee stepped back to the last frame";
+}
+
 TEST_F(FlashMovies, AStoppedMovieKeepsItsFrameAndIsNotSteppedEvenAfterADay) {
     RFlashMovie* movie = attach(ball, {100, 80, 420, 320});
     vObject* sprite = flash->GetSprite(static_cast<FlashMovieRecord*>(movie));
