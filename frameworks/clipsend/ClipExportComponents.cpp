@@ -8,7 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -163,10 +170,114 @@ OSStatus ClipMovieExportComponent::toFile(const std::string& path, plat::Movie& 
 
 // ---- DV streams
 
+// The DV writer runs on a thread of its own, behind the data sources: the
+// next picture is read and drawn while the last one is encoded. Pictures
+// cross as copies, in order, at most kWaiting of them queued; copies
+// already encoded are used again. The writer's first failure stops it and
+// is answered by the next picture or by the end.
 struct DVStreamMovieExportComponent::Writing {
+    static constexpr size_t kWaiting = 2;
+    struct Picture {
+        plat::SurfaceRef surface;
+        int repeat = 0;
+    };
+
     std::unique_ptr<plat::DVStreamWriter> writer;
     double framesPerSecond = 25;
     int64_t done = 0;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Picture> queue;
+    std::vector<plat::SurfaceRef> spare;
+    OSStatus status = noErr;
+    bool closing = false;  // no more pictures come
+    bool stopping = false; // the queue is left as it is
+    std::thread worker;
+
+    ~Writing() {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    OSStatus start() {
+        try {
+            worker = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return kClipsendMemoryError;
+        }
+        return noErr;
+    }
+
+    void run() {
+        for (;;) {
+            Picture picture;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return stopping || closing || !queue.empty(); });
+                if (stopping || queue.empty()) return;
+                picture = std::move(queue.front());
+                queue.pop_front();
+            }
+            OSStatus st = noErr;
+            try {
+                st = writer->addFrame(*picture.surface, picture.repeat);
+            } catch (const std::bad_alloc&) {
+                st = kClipsendMemoryError;
+            }
+            {
+                std::lock_guard guard(lock);
+                if (st != noErr) status = st;
+                spare.push_back(std::move(picture.surface));
+            }
+            changed.notify_all();
+            if (st != noErr) return;
+        }
+    }
+
+    OSStatus add(const plat::Surface& picture, int repeat) {
+        plat::SurfaceRef copy;
+        {
+            std::unique_lock guard(lock);
+            changed.wait(guard, [&] { return status != noErr || queue.size() < kWaiting; });
+            if (status != noErr) return status;
+            // A copy of the same layout as the picture, so that the writer's
+            // conversion sees the very same rows.
+            auto fits = [&](const plat::SurfaceRef& s) {
+                return s->width() == picture.width() && s->height() == picture.height() &&
+                       s->rowBytes() == picture.rowBytes();
+            };
+            auto it = std::find_if(spare.begin(), spare.end(), fits);
+            if (it != spare.end()) {
+                copy = std::move(*it);
+                spare.erase(it);
+            }
+        }
+        if (!copy) copy = plat::Surface::create(picture.width(), picture.height(), 32, picture.rowBytes());
+        if (!copy) return kClipsendMemoryError;
+        std::memcpy(copy->data(), picture.data(), picture.rowBytes() * size_t(picture.height()));
+        {
+            std::lock_guard guard(lock);
+            queue.push_back({std::move(copy), repeat});
+        }
+        changed.notify_all();
+        return noErr;
+    }
+
+    // Waits for the queued pictures; the writer's failure, if any.
+    OSStatus drain() {
+        {
+            std::lock_guard guard(lock);
+            closing = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+        return status;
+    }
 };
 
 DVStreamMovieExportComponent::DVStreamMovieExportComponent()
@@ -209,6 +320,7 @@ OSStatus DVStreamMovieExportComponent::begin(const std::string& path, std::vecto
     writing->framesPerSecond = double(format.rateNumerator) / format.rateDenominator;
     if (!stereoSound.empty())
         if (plat::Status st = writing->writer->addSound(stereoSound.data(), stereoSound.size() / 2)) return st;
+    if (OSStatus st = writing->start()) return st;
     writing_ = std::move(writing);
     return noErr;
 }
@@ -218,7 +330,8 @@ OSStatus DVStreamMovieExportComponent::addPicture(const plat::Surface& picture, 
     // Each picture fills the DV frames up to its end, counted from the start.
     const int64_t until = std::llround(end * writing_->framesPerSecond);
     if (until <= writing_->done) return noErr;
-    if (plat::Status st = writing_->writer->addFrame(picture, int(until - writing_->done))) return st;
+    if (picture.depth() != 32) return kClipsendParamError;
+    if (OSStatus st = writing_->add(picture, int(until - writing_->done))) return st;
     writing_->done = until;
     return noErr;
 }
@@ -226,6 +339,7 @@ OSStatus DVStreamMovieExportComponent::addPicture(const plat::Surface& picture, 
 OSStatus DVStreamMovieExportComponent::finish() {
     if (!writing_) return kClipsendParamError;
     auto writing = std::move(writing_);
+    if (OSStatus st = writing->drain()) return st;
     const plat::Status status = writing->writer->finish();
     if (status != plat::kStatusOK) return status;
     return writing->done > 0 ? noErr : kClipsendParamError;
