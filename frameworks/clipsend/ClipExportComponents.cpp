@@ -174,7 +174,9 @@ OSStatus ClipMovieExportComponent::toFile(const std::string& path, plat::Movie& 
 // next picture is read and drawn while the last one is encoded. Pictures
 // cross as copies, in order, at most kWaiting of them queued; copies
 // already encoded are used again. The writer's first failure stops it and
-// is answered by the next picture or by the end.
+// is answered by the next picture or by the end. The sound goes to the
+// writer a little ahead of the pictures it belongs to rather than all at
+// the start, so that the writer's queue of it stays short.
 struct DVStreamMovieExportComponent::Writing {
     static constexpr size_t kWaiting = 2;
     struct Picture {
@@ -183,8 +185,14 @@ struct DVStreamMovieExportComponent::Writing {
     };
 
     std::unique_ptr<plat::DVStreamWriter> writer;
+    plat::DVFormat format;
+    int soundRate = 48000;
     double framesPerSecond = 25;
     int64_t done = 0;
+    // Interleaved stereo; the sample frames handed to the writer so far.
+    std::vector<int16_t> sound;
+    size_t soundGiven = 0;
+    int64_t framesGiven = 0;
 
     std::mutex lock;
     std::condition_variable changed;
@@ -225,7 +233,9 @@ struct DVStreamMovieExportComponent::Writing {
             }
             OSStatus st = noErr;
             try {
-                st = writer->addFrame(*picture.surface, picture.repeat);
+                framesGiven += picture.repeat;
+                st = giveSound(framesGiven);
+                if (st == noErr) st = writer->addFrame(*picture.surface, picture.repeat);
             } catch (const std::bad_alloc&) {
                 st = kClipsendMemoryError;
             }
@@ -237,6 +247,18 @@ struct DVStreamMovieExportComponent::Writing {
             changed.notify_all();
             if (st != noErr) return;
         }
+    }
+
+    // The writer takes the sound up to one picture past those it has: the
+    // sound up to two pictures past `frames` covers that.
+    OSStatus giveSound(int64_t frames) {
+        const int64_t perFrames = int64_t(soundRate) * format.rateDenominator;
+        const auto upTo = size_t(((frames + 2) * perFrames + format.rateNumerator - 1) / format.rateNumerator);
+        const size_t until = std::min(upTo, sound.size() / 2);
+        if (until <= soundGiven) return noErr;
+        const plat::Status st = writer->addSound(sound.data() + 2 * soundGiven, until - soundGiven);
+        soundGiven = until;
+        return st;
     }
 
     OSStatus add(const plat::Surface& picture, int repeat) {
@@ -316,10 +338,10 @@ OSStatus DVStreamMovieExportComponent::begin(const std::string& path, std::vecto
     auto writing = std::make_unique<Writing>();
     if (plat::DVStreamWriter::create(path, standard, soundRate(), &writing->writer) != plat::kStatusOK)
         return iMovieExportErrFileSystem;
-    const plat::DVFormat format = plat::dvFormatOf(standard);
-    writing->framesPerSecond = double(format.rateNumerator) / format.rateDenominator;
-    if (!stereoSound.empty())
-        if (plat::Status st = writing->writer->addSound(stereoSound.data(), stereoSound.size() / 2)) return st;
+    writing->format = plat::dvFormatOf(standard);
+    writing->soundRate = soundRate();
+    writing->framesPerSecond = double(writing->format.rateNumerator) / writing->format.rateDenominator;
+    writing->sound = std::move(stereoSound);
     if (OSStatus st = writing->start()) return st;
     writing_ = std::move(writing);
     return noErr;
