@@ -71,8 +71,9 @@ OSStatus ClipMovieExportComponent::pullSound(const DataSource& source, std::vect
         channels = description->numChannels;
         // 16-bit big-endian samples.
         const auto* bytes = static_cast<const uint8_t*>(params.dataPtr);
-        for (int32_t i = 0; i + 1 < params.dataSize; i += 2)
-            pcm.push_back(int16_t(uint16_t(bytes[i] << 8 | bytes[i + 1])));
+        const size_t have = pcm.size(), count = size_t(std::max(params.dataSize, 0)) / 2;
+        pcm.resize(have + count);
+        for (size_t i = 0; i < count; ++i) pcm[have + i] = int16_t(uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]));
         at = params.actualTime + params.actualSampleCount * std::max<TimeValue>(params.durationPerSample, 1);
     }
     if (pcm.empty() || channels < 1) return noErr;
