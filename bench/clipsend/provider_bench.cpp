@@ -4,7 +4,11 @@
 // resampled to 48 kHz, each picture repeated at 30000/1001), beside
 // the DV writer fed the same 1,798 ready pictures and sound directly.
 // "realtime" = movie seconds per second of ours, "ratio" = the reference
-// time / ours. The clips go to a temporary folder, removed at the end.
+// time / ours. The DV encoder's time depends on what the pictures hold, and
+// the movie's pictures (decoded from MPEG-4) cost it more than the clean
+// ones: "ratio_same_pictures" = the time of the writer alone fed the
+// pictures as the movie gives them (their decoding not timed) / ours.
+// The clips go to a temporary folder, removed at the end.
 
 #include "bench/BenchTiming.h"
 #include "bench/clipsend/BenchPicture.h"
@@ -14,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -55,8 +60,36 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
     const std::vector<int16_t> sound48 = tone(48000, kSeconds);
     const int frames = int(std::llround(kSeconds * 30000.0 / 1001));
 
+    std::unique_ptr<plat::Movie> decoder;
+    if (plat::Movie::openFile(movie, &decoder) != plat::kStatusOK) {
+        state.SkipWithError("no movie to decode");
+        return;
+    }
+    // The writer alone fed the movie's own pictures: its seconds.
+    auto writeDecoded = [&] {
+        std::unique_ptr<plat::DVStreamWriter> writer;
+        plat::DVStreamWriter::create(folder + "/decoded.dv", plat::DVStandard::NTSC, 48000, &writer);
+        double seconds = 0;
+        auto timed = [&](auto&& step) {
+            const auto t0 = bench::Clock::now();
+            step();
+            seconds += std::chrono::duration<double>(bench::Clock::now() - t0).count();
+        };
+        timed([&] { writer->addSound(sound48.data(), sound48.size() / 2); });
+        int written = 0;
+        for (int i = 0; i < kSeconds * kRate; ++i) {
+            plat::SurfaceRef picture;
+            decoder->pictureAt(int64_t(i) * 1000 / kRate, &picture, nullptr);
+            const int until = int(std::llround((i + 1) * 30000.0 / 1001 / kRate));
+            timed([&] { writer->addFrame(*picture, until - written); });
+            written = until;
+        }
+        timed([&] { writer->finish(); });
+        return seconds;
+    };
+
     iMovieTrackProviderFromMovieViaProc provider(movie, nullptr);
-    double mine = 0, theirs = 0;
+    double mine = 0, theirs = 0, sameContent = 0;
     int runs = 0;
     for (auto _ : state) {
         bench::timeBoth(
@@ -75,10 +108,13 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
                 writer->finish();
                 (void)frames;
             });
+        sameContent += writeDecoded();
         ++runs;
     }
     state.counters["realtime"] = kSeconds * runs / mine;
     state.counters["ratio"] = theirs / mine;
+    state.counters["ratio_same_pictures"] = sameContent / mine;
+    decoder.reset();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

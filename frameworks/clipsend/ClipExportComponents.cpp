@@ -8,7 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -64,8 +71,9 @@ OSStatus ClipMovieExportComponent::pullSound(const DataSource& source, std::vect
         channels = description->numChannels;
         // 16-bit big-endian samples.
         const auto* bytes = static_cast<const uint8_t*>(params.dataPtr);
-        for (int32_t i = 0; i + 1 < params.dataSize; i += 2)
-            pcm.push_back(int16_t(uint16_t(bytes[i] << 8 | bytes[i + 1])));
+        const size_t have = pcm.size(), count = size_t(std::max(params.dataSize, 0)) / 2;
+        pcm.resize(have + count);
+        for (size_t i = 0; i < count; ++i) pcm[have + i] = int16_t(uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]));
         at = params.actualTime + params.actualSampleCount * std::max<TimeValue>(params.durationPerSample, 1);
     }
     if (pcm.empty() || channels < 1) return noErr;
@@ -163,10 +171,136 @@ OSStatus ClipMovieExportComponent::toFile(const std::string& path, plat::Movie& 
 
 // ---- DV streams
 
+// The DV writer runs on a thread of its own, behind the data sources: the
+// next picture is read and drawn while the last one is encoded. Pictures
+// cross as copies, in order, at most kWaiting of them queued; copies
+// already encoded are used again. The writer's first failure stops it and
+// is answered by the next picture or by the end. The sound goes to the
+// writer a little ahead of the pictures it belongs to rather than all at
+// the start, so that the writer's queue of it stays short.
 struct DVStreamMovieExportComponent::Writing {
+    static constexpr size_t kWaiting = 2;
+    struct Picture {
+        plat::SurfaceRef surface;
+        int repeat = 0;
+    };
+
     std::unique_ptr<plat::DVStreamWriter> writer;
+    plat::DVFormat format;
+    int soundRate = 48000;
     double framesPerSecond = 25;
     int64_t done = 0;
+    // Interleaved stereo; the sample frames handed to the writer so far.
+    std::vector<int16_t> sound;
+    size_t soundGiven = 0;
+    int64_t framesGiven = 0;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Picture> queue;
+    std::vector<plat::SurfaceRef> spare;
+    OSStatus status = noErr;
+    bool closing = false;  // no more pictures come
+    bool stopping = false; // the queue is left as it is
+    std::thread worker;
+
+    ~Writing() {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    OSStatus start() {
+        try {
+            worker = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return kClipsendMemoryError;
+        }
+        return noErr;
+    }
+
+    void run() {
+        for (;;) {
+            Picture picture;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return stopping || closing || !queue.empty(); });
+                if (stopping || queue.empty()) return;
+                picture = std::move(queue.front());
+                queue.pop_front();
+            }
+            OSStatus st = noErr;
+            try {
+                framesGiven += picture.repeat;
+                st = giveSound(framesGiven);
+                if (st == noErr) st = writer->addFrame(*picture.surface, picture.repeat);
+            } catch (const std::bad_alloc&) {
+                st = kClipsendMemoryError;
+            }
+            {
+                std::lock_guard guard(lock);
+                if (st != noErr) status = st;
+                spare.push_back(std::move(picture.surface));
+            }
+            changed.notify_all();
+            if (st != noErr) return;
+        }
+    }
+
+    // The writer takes the sound up to one picture past those it has: the
+    // sound up to two pictures past `frames` covers that.
+    OSStatus giveSound(int64_t frames) {
+        const int64_t perFrames = int64_t(soundRate) * format.rateDenominator;
+        const auto upTo = size_t(((frames + 2) * perFrames + format.rateNumerator - 1) / format.rateNumerator);
+        const size_t until = std::min(upTo, sound.size() / 2);
+        if (until <= soundGiven) return noErr;
+        const plat::Status st = writer->addSound(sound.data() + 2 * soundGiven, until - soundGiven);
+        soundGiven = until;
+        return st;
+    }
+
+    OSStatus add(const plat::Surface& picture, int repeat) {
+        plat::SurfaceRef copy;
+        {
+            std::unique_lock guard(lock);
+            changed.wait(guard, [&] { return status != noErr || queue.size() < kWaiting; });
+            if (status != noErr) return status;
+            // A copy of the same layout as the picture, so that the writer's
+            // conversion sees the very same rows.
+            auto fits = [&](const plat::SurfaceRef& s) {
+                return s->width() == picture.width() && s->height() == picture.height() &&
+                       s->rowBytes() == picture.rowBytes();
+            };
+            auto it = std::find_if(spare.begin(), spare.end(), fits);
+            if (it != spare.end()) {
+                copy = std::move(*it);
+                spare.erase(it);
+            }
+        }
+        if (!copy) copy = plat::Surface::create(picture.width(), picture.height(), 32, picture.rowBytes());
+        if (!copy) return kClipsendMemoryError;
+        std::memcpy(copy->data(), picture.data(), picture.rowBytes() * size_t(picture.height()));
+        {
+            std::lock_guard guard(lock);
+            queue.push_back({std::move(copy), repeat});
+        }
+        changed.notify_all();
+        return noErr;
+    }
+
+    // Waits for the queued pictures; the writer's failure, if any.
+    OSStatus drain() {
+        {
+            std::lock_guard guard(lock);
+            closing = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+        return status;
+    }
 };
 
 DVStreamMovieExportComponent::DVStreamMovieExportComponent()
@@ -205,10 +339,11 @@ OSStatus DVStreamMovieExportComponent::begin(const std::string& path, std::vecto
     auto writing = std::make_unique<Writing>();
     if (plat::DVStreamWriter::create(path, standard, soundRate(), &writing->writer) != plat::kStatusOK)
         return iMovieExportErrFileSystem;
-    const plat::DVFormat format = plat::dvFormatOf(standard);
-    writing->framesPerSecond = double(format.rateNumerator) / format.rateDenominator;
-    if (!stereoSound.empty())
-        if (plat::Status st = writing->writer->addSound(stereoSound.data(), stereoSound.size() / 2)) return st;
+    writing->format = plat::dvFormatOf(standard);
+    writing->soundRate = soundRate();
+    writing->framesPerSecond = double(writing->format.rateNumerator) / writing->format.rateDenominator;
+    writing->sound = std::move(stereoSound);
+    if (OSStatus st = writing->start()) return st;
     writing_ = std::move(writing);
     return noErr;
 }
@@ -218,7 +353,8 @@ OSStatus DVStreamMovieExportComponent::addPicture(const plat::Surface& picture, 
     // Each picture fills the DV frames up to its end, counted from the start.
     const int64_t until = std::llround(end * writing_->framesPerSecond);
     if (until <= writing_->done) return noErr;
-    if (plat::Status st = writing_->writer->addFrame(picture, int(until - writing_->done))) return st;
+    if (picture.depth() != 32) return kClipsendParamError;
+    if (OSStatus st = writing_->add(picture, int(until - writing_->done))) return st;
     writing_->done = until;
     return noErr;
 }
@@ -226,6 +362,7 @@ OSStatus DVStreamMovieExportComponent::addPicture(const plat::Surface& picture, 
 OSStatus DVStreamMovieExportComponent::finish() {
     if (!writing_) return kClipsendParamError;
     auto writing = std::move(writing_);
+    if (OSStatus st = writing->drain()) return st;
     const plat::Status status = writing->writer->finish();
     if (status != plat::kStatusOK) return status;
     return writing->done > 0 ? noErr : kClipsendParamError;

@@ -331,10 +331,23 @@ Status showPicture(Movie::State& s, long want, SurfaceRef* out) {
         if (at >= target) break;
         av_frame_unref(s.frame);
     }
+    // The picture shown last is drawn over when nobody else holds it.
     SurfaceRef picture;
-    Status status = frameToSurface(s.frame, &picture);
+    Status status;
+    if (s.shownSurface && s.shownSurface.use_count() == 1 && s.shownSurface->width() == s.frame->width &&
+        s.shownSurface->height() == s.frame->height) {
+        picture = std::move(s.shownSurface);
+        status = frameIntoSurface(s.frame, *picture);
+    } else {
+        status = frameToSurface(s.frame, &picture);
+    }
     av_frame_unref(s.frame);
-    if (status) return status;
+    if (status) {
+        // The decoder has moved on: the next picture asked for seeks.
+        s.shown = -1;
+        s.shownSurface.reset();
+        return status;
+    }
     s.shown = want;
     s.shownSurface = picture;
     *out = std::move(picture);

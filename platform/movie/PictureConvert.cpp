@@ -71,10 +71,19 @@ bool isYuv(AVPixelFormat f) {
 
 Status frameToSurface(const AVFrame* frame, SurfaceRef* out) {
     if (!frame || !out || frame->width <= 0 || frame->height <= 0) return kStatusParam;
-    const AVPixelFormat from = AVPixelFormat(frame->format);
-    if (!sws_isSupportedInput(from)) return kStatusParam;
     SurfaceRef s = Surface::create(frame->width, frame->height, 32);
     if (!s) return kStatusMemory;
+    if (Status st = frameIntoSurface(frame, *s)) return st;
+    *out = std::move(s);
+    return kStatusOK;
+}
+
+Status frameIntoSurface(const AVFrame* frame, Surface& s) {
+    if (!frame || frame->width <= 0 || frame->height <= 0 || s.depth() != 32 || s.width() != frame->width ||
+        s.height() != frame->height)
+        return kStatusParam;
+    const AVPixelFormat from = AVPixelFormat(frame->format);
+    if (!sws_isSupportedInput(from)) return kStatusParam;
     SwsContext* c = converter(frame->width, frame->height, from, kSurfaceFormat);
     if (!c) return kStatusParam;
     if (isYuv(from)) {
@@ -82,18 +91,17 @@ Status frameToSurface(const AVFrame* frame, SurfaceRef* out) {
         sws_setColorspaceDetails(c, matrix, fullRange(frame) ? 1 : 0,
                                  sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     }
-    uint8_t* dst[4] = {s->data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(s->rowBytes()), 0, 0, 0};
+    uint8_t* dst[4] = {s.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(s.rowBytes()), 0, 0, 0};
     if (sws_scale(c, frame->data, frame->linesize, 0, frame->height, dst, dstStride) !=
         frame->height)
         return kStatusIO;
     // Pictures are opaque: a format without alpha leaves it to the scaler.
     if (!(av_pix_fmt_desc_get(from)->flags & AV_PIX_FMT_FLAG_ALPHA))
-        for (int y = 0; y < s->height(); ++y) {
-            uint8_t* p = s->row(y);
-            for (int x = 0; x < s->width(); ++x) p[4 * x] = 0xFF;
+        for (int y = 0; y < s.height(); ++y) {
+            uint8_t* p = s.row(y);
+            for (int x = 0; x < s.width(); ++x) p[4 * x] = 0xFF;
         }
-    *out = std::move(s);
     return kStatusOK;
 }
 

@@ -11,6 +11,9 @@ namespace plat {
 
 // Any picture format libswscale reads; kStatusParam for one it cannot.
 Status frameToSurface(const AVFrame* frame, SurfaceRef* out);
+// The same into a 32-bit surface of the frame's size (kStatusParam for
+// another size or depth).
+Status frameIntoSurface(const AVFrame* frame, Surface& into);
 // Fills a frame already allocated (its format, size, matrix and range set).
 Status surfaceToFrame(const Surface& surface, AVFrame* frame);
 

@@ -107,6 +107,132 @@ TEST(ClipConverters, AreFoundByTheirCodes) {
     EXPECT_FALSE(openMovieExportComponent(kDVStreamExportSubtype, fourCC("none")));
 }
 
+// Pictures and sound handed to a converter by procedures of the test's own:
+// pictures of any size and row layout, each shown for its duration (at 600
+// units a second), and 48 kHz stereo sound in chunks of half a second.
+struct HandedClip {
+    struct Shown {
+        plat::SurfaceRef picture;
+        TimeValue duration;
+    };
+    std::vector<Shown> pictures;
+    std::vector<int16_t> sound;
+    ImageDescription image;
+    SoundDescription soundDescription;
+    std::vector<uint8_t> chunk;
+
+    TimeValue length() const {
+        TimeValue total = 0;
+        for (const Shown& s : pictures) total += s.duration;
+        return total;
+    }
+    static OSStatus property(void* refcon, int32_t, OSType type, void* value) {
+        if (type != fourCC("dura")) return kClipsendParamError;
+        *static_cast<TimeRecord*>(value) = {static_cast<HandedClip*>(refcon)->length(), 600, nullptr};
+        return noErr;
+    }
+    static OSStatus pictureData(void* refcon, MovieExportGetDataParams* params) {
+        auto& clip = *static_cast<HandedClip*>(refcon);
+        TimeValue start = 0;
+        for (const Shown& s : clip.pictures) {
+            if (params->requestedTime < start + s.duration) {
+                clip.image.width = int16_t(s.picture->width());
+                clip.image.height = int16_t(s.picture->height());
+                clip.image.rowBytes = int32_t(s.picture->rowBytes());
+                clip.image.dataSize = int32_t(s.picture->rowBytes() * size_t(s.picture->height()));
+                params->actualTime = start;
+                params->dataPtr = s.picture->data();
+                params->dataSize = clip.image.dataSize;
+                params->desc = &clip.image;
+                params->durationPerSample = s.duration;
+                params->actualSampleCount = 1;
+                return noErr;
+            }
+            start += s.duration;
+        }
+        return kClipsendEndOfData;
+    }
+    static OSStatus soundData(void* refcon, MovieExportGetDataParams* params) {
+        auto& clip = *static_cast<HandedClip*>(refcon);
+        const size_t first = size_t(params->requestedTime), frames = clip.sound.size() / 2;
+        if (first >= frames) return kClipsendEndOfData;
+        const size_t count = std::min<size_t>(24000, frames - first);
+        clip.chunk.clear();
+        for (size_t i = 2 * first; i < 2 * (first + count); ++i) {
+            clip.chunk.push_back(uint8_t(uint16_t(clip.sound[i]) >> 8));
+            clip.chunk.push_back(uint8_t(clip.sound[i]));
+        }
+        clip.soundDescription.sampleRate = 48000u << 16;
+        params->actualTime = TimeValue(first);
+        params->dataPtr = clip.chunk.data();
+        params->dataSize = int32_t(clip.chunk.size());
+        params->desc = &clip.soundDescription;
+        params->actualSampleCount = int32_t(count);
+        params->durationPerSample = 1;
+        return noErr;
+    }
+    // Registers the procedures with a new DV component (NTSC, 48 kHz).
+    std::unique_ptr<MovieExportComponent> component() {
+        auto dv = openMovieExportComponent(kDVStreamExportSubtype);
+        int32_t track = 0;
+        EXPECT_EQ(dv->addDataSource(kSoundMediaType, 48000, &track, property, soundData, this), noErr);
+        EXPECT_EQ(dv->addDataSource(kVideoMediaType, 600, &track, property, pictureData, this), noErr);
+        return dv;
+    }
+};
+
+plat::SurfaceRef paddedPicture(plat::RGB color, int width, int height, size_t padding) {
+    auto s = plat::Surface::create(width, height, 32, plat::Surface::minRowBytes(width, 32) + padding);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s->setPixel(x, y, s->valueOf(color));
+    return s;
+}
+
+// Pictures of two sizes and row layouts, one of them handed twice, reach the
+// DV stream in order for their time; the sound goes in sample for sample.
+TEST_F(TrackProviders, TheDVConverterKeepsEveryPicturesPlaceAndTheSound) {
+    const plat::RGB red{220, 30, 30}, blue{30, 40, 220}, green{30, 200, 40};
+    const plat::SurfaceRef wideRed = paddedPicture(red, 720, 480, 64);
+    HandedClip clip;
+    clip.pictures = {{wideRed, 600},
+                     {paddedPicture(blue, 360, 240, 0), 300},
+                     {paddedPicture(green, 720, 480, 128), 300},
+                     {wideRed, 600}};
+    clip.sound = clipsend_test::tone(48000, 3.0);
+    const std::string path = (folder / "Handed.dv").string();
+    EXPECT_EQ(clip.component()->fromProceduresToFile(path), noErr);
+
+    std::unique_ptr<plat::Movie> movie;
+    ASSERT_EQ(plat::Movie::openFile(path, &movie), plat::kStatusOK);
+    EXPECT_EQ(movie->tracks()[0].samples, 90); // 3 s at 30000/1001
+    const std::pair<int64_t, plat::RGB> shown[] = {{500, red}, {1250, blue}, {1750, green}, {2900, red}};
+    for (auto [ms, color] : shown) {
+        plat::SurfaceRef picture;
+        ASSERT_EQ(movie->pictureAt(ms, &picture, nullptr), plat::kStatusOK);
+        const plat::RGB got = picture->colorOf(picture->pixel(360, 240));
+        EXPECT_NEAR(got.r, color.r, 24) << ms;
+        EXPECT_NEAR(got.g, color.g, 24) << ms;
+        EXPECT_NEAR(got.b, color.b, 24) << ms;
+    }
+    std::vector<int16_t> sound;
+    ASSERT_EQ(movie->readSound(48000, 2, clip.sound.size(), &sound), plat::kStatusOK);
+    // 90 pictures last a little longer than the tone: silence after it.
+    ASSERT_EQ(sound.size(), size_t(2 * 144144));
+    EXPECT_TRUE(std::equal(clip.sound.begin(), clip.sound.end(), sound.begin()));
+    EXPECT_TRUE(std::all_of(sound.begin() + long(clip.sound.size()), sound.end(), [](int16_t v) { return v == 0; }));
+}
+
+// A stream that cannot be written fails the conversion, however far ahead
+// of the writer the pictures are.
+TEST_F(TrackProviders, AWriteFailureOfTheDVStreamIsAnswered) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    HandedClip clip;
+    for (int i = 0; i < 6; ++i)
+        clip.pictures.push_back({paddedPicture(i % 2 ? orange : plat::RGB{20, 20, 200}, 720, 480, 0), 300});
+    clip.sound = clipsend_test::tone(48000, 3.0);
+    EXPECT_NE(clip.component()->fromProceduresToFile("/dev/full"), noErr);
+}
+
 // A movie provider whose component is not there.
 struct OrphanProvider : iMovieTrackProviderFromMovieViaProc {
     using iMovieTrackProviderFromMovieViaProc::iMovieTrackProviderFromMovieViaProc;

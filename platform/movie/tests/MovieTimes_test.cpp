@@ -105,6 +105,22 @@ TEST_F(MovieTimes, EveryTimeShowsItsOwnPictureInAnyOrder) {
     }
 }
 
+// The movie draws each new picture over the one shown before only when the
+// caller let go of it: pictures kept stay as they were.
+TEST_F(MovieTimes, PicturesTheCallerKeepsAreNotDrawnOver) {
+    std::unique_ptr<plat::Movie> m = open(write(6, plat::MovieCodec::Mpeg4, nullptr));
+    ASSERT_TRUE(m);
+    std::vector<plat::SurfaceRef> kept;
+    for (int i = 0; i < 6; ++i) {
+        plat::SurfaceRef picture;
+        ASSERT_EQ(m->pictureAt(100 * i, &picture, nullptr), plat::kStatusOK);
+        // Every other one is let go at once.
+        if (i % 2 == 0) kept.push_back(picture);
+    }
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_TRUE(near(kept[k]->colorOf(kept[k]->pixel(16, 8)), colourOf(int(2 * k)), 24)) << k;
+}
+
 TEST_F(MovieTimes, TheSoundTrackIsDecodedAtTheAskedRate) {
     plat::MovieSound sound{22050, 1, tone(22050, 1, 1.0, 441)};
     std::unique_ptr<plat::Movie> m = open(write(10, plat::MovieCodec::Mpeg4, &sound));
