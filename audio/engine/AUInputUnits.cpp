@@ -260,6 +260,15 @@ plat::UnitStatus FileInputUnit::getUnitProperty(uint32_t id, uint32_t scope, uin
 
 plat::UnitStatus FileInputUnit::setUnitProperty(uint32_t id, uint32_t scope, uint32_t element,
                                                 const void* data, uint32_t size) {
+    if (id == kAUInputPropSourceFactory) {
+        // A maker, even an empty one, names the source instead of the file:
+        // the file would otherwise come back as the source of nothing.
+        if (data && size == sizeof(AUSourceFactory)) {
+            CAMutex::Locker lock(mPropertyGuard);
+            mFilePath.clear();
+        }
+        return AULimitedInput::setUnitProperty(id, scope, element, data, size);
+    }
     if (id != kAUInputPropFilePath)
         return AULimitedInput::setUnitProperty(id, scope, element, data, size);
     OSStatus status = 0;

@@ -7,7 +7,8 @@
 // under a lock that property writes take too, so a source is never
 // replaced within a slice. AULimitedInput reports the source's length as
 // its read-only "Duration"; FileInputUnit ('INPT' 'FILE') reads a sound
-// file by path (property 64001) or a source made by a factory (64000).
+// file by path (property 64001) or a source made by a factory (64000),
+// whichever was set last: an empty factory leaves it with no source.
 
 #include "audio/engine/AUSources.h"
 #include "audio/engine/TSYUnits.h"

@@ -361,6 +361,14 @@ void AUPlayerBase::SetPanEnabled(bool on) {
     Update(nullptr);
 }
 
+void AUPlayerBase::DropBufferedFrames() {
+    if (!mBufferUnit) return;
+    const bool hold = mHoldOnReset;
+    SetHoldOnReset(false);
+    mBufferUnit->Reset(kGlobal, 0);
+    SetHoldOnReset(hold);
+}
+
 void AUPlayerBase::SetHoldOnReset(bool on) {
     if (on == mHoldOnReset) return;
     if (mBufferUnit) {
@@ -371,11 +379,16 @@ void AUPlayerBase::SetHoldOnReset(bool on) {
 }
 
 void AUPlayerBase::SetInputProperty(const AUPropertyData& property) {
+    const bool sameSource =
+        property.mID == mInputProperty.mID && property.mData == mInputProperty.mData;
     mEndTimeSynced = false;
     mInputProperty = property;
     if (!IsOpen() || !mInputUnit) return;
     if (property.HasData())
         mInputUnit->SetProperty(property.mID, kInput, 0, property.mData.data(), property.DataSize());
+    // Frames kept across a reset belong to the source they were read from:
+    // another source must not start with them.
+    if (!sameSource && mHoldOnReset) DropBufferedFrames();
     SyncEndTime();
     mTimeResetPending = true;
     ResetTimeIfPending();

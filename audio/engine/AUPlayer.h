@@ -130,6 +130,8 @@ class AUPlayerBase : public virtual AUGraphWrapperBase {
     void SetBufferEnabled(bool on);
     void SetPanEnabled(bool on);
     void SetHoldOnReset(bool on);
+    // Empties the buffer unit's queue, whatever the hold on reset says.
+    void DropBufferedFrames();
     void SetInputProperty(const AUPropertyData& property);
     void SetTimeDelegate(AUTimeDelegate* delegate);
     void SetPropertyDelegate(AUPropertyDelegate* delegate) { mPropertyDelegate.mTarget = delegate; }

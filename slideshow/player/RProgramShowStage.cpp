@@ -42,6 +42,39 @@ uint16_t stagePort() {
     return state ? state->stagePort : 0;
 }
 
+// The effect drawn into the stage port, each step blitted to the window.
+class EffectSteps final : public RTransitionSteps {
+  public:
+    EffectSteps(tQTEffect& runner, const dcRect& canvas) : runner_(runner), canvas_(canvas) {}
+    void Start() override { runner_.Start(); }
+    bool IsFinished() override { return runner_.IsFinished(); }
+    void Step() override {
+        runner_.TickNow();
+        if (vdState* state = vdGetState()) state->blit.flushPending = 1;
+        vdScreenBlit(PackPoint(canvas_.left, canvas_.top),
+                     PackPoint(canvas_.right, canvas_.bottom));
+    }
+    void WaitForNextStep() override { QTEffectWaitForNextTick(); }
+    void Stop() override { runner_.Stop(); }
+
+  private:
+    tQTEffect& runner_;
+    dcRect canvas_;
+};
+
+// A transition sound of the archive, played through once at each play.
+class SoundOfTransition final : public RTransitionSound {
+  public:
+    explicit SoundOfTransition(RSound* sound) : sound_(sound) {}
+    int32_t Play() override { return sound_->Play(1); }
+    // Set on the engine's thread when the sound reaches its end.
+    bool Ended() override { return sound_->finished(); }
+    void Stop() override { sound_->Stop(); }
+
+  private:
+    RSound* sound_;
+};
+
 } // namespace
 
 RProgramShowStage::RProgramShowStage(const dcRect& canvas, const fileSpec& effectsFolder,
@@ -153,23 +186,9 @@ void RProgramShowStage::PlayTransition(int16_t effect, int16_t sound) {
             if (sounds_ && sound >= 0 && sound < kTransitionCount)
                 swish = std::make_unique<RSound>(int16_t(kTransitionSoundBase + sound),
                                                  kReadAheadMs, sounds_.get());
-            bool played = false;
-            runner.Start();
-            while (!runner.IsFinished()) {
-                // The sound plays through the effect: once, again when it ends.
-                if (swish && (!played || swish->finished() || !swish->playing())) {
-                    swish->Play(1);
-                    played = true;
-                }
-                runner.TickNow();
-                if (vdState* state = vdGetState()) state->blit.flushPending = 1;
-                vdScreenBlit(PackPoint(canvas_.left, canvas_.top),
-                             PackPoint(canvas_.right, canvas_.bottom));
-                ++stepsShown_;
-                if (!runner.IsFinished()) QTEffectWaitForNextTick();
-            }
-            runner.Stop();
-            if (swish) swish->Stop();
+            EffectSteps steps(runner, canvas_);
+            SoundOfTransition played(swish.get());
+            stepsShown_ = RunTransitionSteps(steps, swish ? &played : nullptr);
             plat::logf(plat::LogLevel::Info, "slide show: transition \"%s\" with sound %d, %d steps",
                        name.c_str(), int(sound), int(stepsShown_));
         } else {

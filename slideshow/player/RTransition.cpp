@@ -28,6 +28,24 @@ int16_t ResolveTransition(int16_t number, int random) {
     return number;
 }
 
+int32_t RunTransitionSteps(RTransitionSteps& steps, RTransitionSound* sound) {
+    int32_t shown = 0;
+    bool played = false, playing = false;
+    steps.Start();
+    while (!steps.IsFinished()) {
+        if (sound && (!played || (playing && sound->Ended()))) {
+            playing = sound->Play() == 0;
+            played = true;
+        }
+        steps.Step();
+        ++shown;
+        if (!steps.IsFinished()) steps.WaitForNextStep();
+    }
+    steps.Stop();
+    if (sound) sound->Stop();
+    return shown;
+}
+
 RTransition::RTransition(RShowOwner* owner, RShowStage* stage, std::function<ShowSlides()> slides,
                          const RAppState* modes, int16_t maxSlide)
     : owner_(owner), stage_(stage), source_(std::move(slides)), modes_(modes),

@@ -73,6 +73,35 @@ class RShowStage {
     virtual int Random() = 0;
 };
 
+// One transition's effect as it runs: drawn step by step, each step shown.
+class RTransitionSteps {
+  public:
+    virtual ~RTransitionSteps() = default;
+    virtual void Start() = 0;
+    virtual bool IsFinished() = 0;
+    // Draws the step the elapsed time has reached and shows it.
+    virtual void Step() = 0;
+    virtual void WaitForNextStep() = 0;
+    virtual void Stop() = 0;
+};
+
+// The sound played through a transition.
+class RTransitionSound {
+  public:
+    virtual ~RTransitionSound() = default;
+    // Plays from the start: 0, or why it cannot.
+    virtual int32_t Play() = 0;
+    // Has played to its end since its last play.
+    virtual bool Ended() = 0;
+    virtual void Stop() = 0;
+};
+
+// Runs the effect to its end with the sound (null: none). The sound plays at
+// the first step, is left alone while it plays and starts again once it has
+// ended; one that cannot play is not asked again. Both stop at the end. The
+// steps shown.
+int32_t RunTransitionSteps(RTransitionSteps& steps, RTransitionSound* sound);
+
 // What the sequencer asks of the show canvas about the slide on show.
 class RShowCanvas {
   public:

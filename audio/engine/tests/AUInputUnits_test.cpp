@@ -147,6 +147,15 @@ TEST_F(FileInputFixture, PathsAndFactoriesAndTheirErrors) {
     size = sizeof back2;
     ASSERT_EQ(unit.getProperty(kAUInputPropSourceFactory, plat::kUnitScopeInput, 0, &back2, size), 0);
     EXPECT_EQ(back2.function, nullptr);
+    // An empty maker forgets the path too: the unit has no source, not the
+    // file again.
+    const AUSourceFactory empty{};
+    ASSERT_EQ(unit.setProperty(kAUInputPropSourceFactory, plat::kUnitScopeInput, 0, &empty,
+                               sizeof empty),
+              0);
+    EXPECT_EQ(unit.Source(), nullptr);
+    size = sizeof back;
+    EXPECT_EQ(unit.getProperty(kAUInputPropFilePath, plat::kUnitScopeInput, 0, back, size), -10869);
 }
 
 TEST_F(FileInputFixture, ASliceAskedAtAnotherTimeIsReadFromThere) {

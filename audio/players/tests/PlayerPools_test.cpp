@@ -4,6 +4,7 @@
 
 #include "audio/players/tests/PlayerTestSupport.h"
 
+#include "audio/engine/AUInputUnits.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/core/tests/ScopedEnv.h"
@@ -172,6 +173,73 @@ TEST_F(Pools, IsBusyWhileAPlayerPlays) {
     EXPECT_EQ(QVPlayerFactory::IsBusy(), 0);
 }
 
+// A player given back and handed out again starts with nothing of the
+// sound it played last: not its file, not the frames its buffer read ahead.
+TEST_F(Pools, ARevivedPlayerPlaysNothingOfItsLastSound) {
+    const std::string loud = writeLevel("loud.wav", 44100, 0.25f);
+    const std::string soft = writeLevel("soft.wav", 44100, 0.05f);
+    const AUPropertyData noSource = [] {
+        const AUSourceFactory none{};
+        AUPropertyData p;
+        p.mID = kAUInputPropSourceFactory;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&none);
+        p.mData.assign(bytes, bytes + sizeof none);
+        return p;
+    }();
+    const struct Case {
+        const char* what;
+        uint16_t key;
+        // Given back as a sound object gives it back: buffering off and an
+        // empty source maker; else as it played.
+        bool letGo;
+        bool newSound;
+    } cases[] = {
+        {"let go of, handed out with no source of its own", 0, true, false},
+        {"let go of, handed out for another sound", 0, true, true},
+        {"kept under its key, handed out by it for another sound", 7, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVSoundPlayer* p = QVPlayerFactory::GetPlayer(0, c.key);
+        ASSERT_NE(p, nullptr);
+        p->SetBufferEnabled(true);
+        p->SetInputProperty(AUFilePathProperty(loud));
+        if (!p->IsOpen()) p->Open();
+        if (!p->IsInitialized()) p->Initialize();
+        p->Start();
+        playMs(100);
+        p->Stop();
+        playMs(30); // its fade-out
+        ASSERT_FALSE(p->IsRunning());
+        if (c.letGo) {
+            p->SetBufferEnabled(false);
+            p->SetInputProperty(noSource);
+        }
+        QVPlayerFactory::ReleasePlayer(p);
+
+        QVSoundPlayer* again = QVPlayerFactory::GetPlayer(0, c.key);
+        ASSERT_EQ(again, p);
+        again->SetBufferEnabled(true);
+        if (c.newSound) again->SetInputProperty(AUFilePathProperty(soft));
+        const size_t from = heard().size() / 2;
+        again->Start();
+        playMs(200);
+        again->Stop();
+        playMs(30);
+        const std::vector<float> mix = heard();
+        size_t loudFrames = 0, softFrames = 0;
+        for (size_t f = from; 2 * f + 1 < mix.size(); ++f) {
+            const float level = std::max(std::abs(mix[2 * f]), std::abs(mix[2 * f + 1]));
+            if (level > 0.06f) ++loudFrames;
+            else if (level > 0.04f) ++softFrames;
+        }
+        EXPECT_EQ(loudFrames, 0u);
+        if (c.newSound) EXPECT_GT(softFrames, 4410u);
+        else EXPECT_EQ(softFrames, 0u);
+        QVPlayerFactory::ReleasePlayer(again);
+    }
+}
+
 TEST(PanWord, TurnsThePageSoundsPanIntoTheBusPan) {
     const struct {
         int32_t word;
@@ -316,3 +384,4 @@ TEST_F(Pools, FortySoundsMixAsTheSumOfTheirSourcesThenTheRootStops) {
 }
 
 } // namespace
+

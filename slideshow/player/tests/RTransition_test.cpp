@@ -305,3 +305,77 @@ TEST_F(Sequencer, AStoppedShowTakesNoMoreRequests) {
 }
 
 } // namespace
+
+// --- one transition's steps and its sound ---
+
+// An effect of `total` steps; the steps drawn so far are the sound's clock.
+struct CountedSteps : RTransitionSteps {
+    int32_t total = 0;
+    int32_t drawn = 0;
+    int waits = 0;
+    bool started = false, stopped = false;
+    void Start() override { started = true; }
+    bool IsFinished() override { return drawn >= total; }
+    void Step() override { ++drawn; }
+    void WaitForNextStep() override { ++waits; }
+    void Stop() override { stopped = true; }
+};
+
+// A sound that lasts `length` steps of the effect from each play, or cannot
+// play at all; as the program's sound, one that cannot play counts as ended.
+struct CountedSound : RTransitionSound {
+    const CountedSteps& clock;
+    int32_t length = 0;
+    bool playable = true;
+    std::vector<int32_t> playedAt; // the step of each play
+    int stops = 0;
+    explicit CountedSound(const CountedSteps& steps) : clock(steps) {}
+    int32_t Play() override {
+        playedAt.push_back(clock.drawn);
+        return playable ? 0 : -1;
+    }
+    bool Ended() override {
+        return !playable || playedAt.empty() || clock.drawn - playedAt.back() >= length;
+    }
+    void Stop() override { ++stops; }
+};
+
+TEST(TransitionSteps, TheSoundPlaysOnceAndAgainOnlyWhenItHasEnded) {
+    const struct Case {
+        const char* what;
+        int32_t length;
+        bool playable;
+        std::vector<int32_t> playedAt;
+    } cases[] = {
+        {"longer than the effect: once", 500, true, {0}},
+        {"as long as the effect: once", 120, true, {0}},
+        {"a quarter of the effect: again at each end", 30, true, {0, 30, 60, 90}},
+        {"one that cannot play is not asked again", 30, false, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedSteps steps;
+        steps.total = 120;
+        CountedSound sound(steps);
+        sound.length = c.length;
+        sound.playable = c.playable;
+        EXPECT_EQ(RunTransitionSteps(steps, &sound), 120);
+        EXPECT_EQ(sound.playedAt, c.playedAt);
+        EXPECT_EQ(sound.stops, 1);
+        EXPECT_TRUE(steps.started && steps.stopped);
+        EXPECT_EQ(steps.waits, 119); // none after the last step
+    }
+}
+
+TEST(TransitionSteps, WithoutASoundOnlyTheEffectRuns) {
+    CountedSteps steps;
+    steps.total = 3;
+    EXPECT_EQ(RunTransitionSteps(steps, nullptr), 3);
+    EXPECT_TRUE(steps.stopped);
+    // An effect over before its first step plays no sound.
+    CountedSteps none;
+    CountedSound sound(none);
+    EXPECT_EQ(RunTransitionSteps(none, &sound), 0);
+    EXPECT_TRUE(sound.playedAt.empty());
+    EXPECT_EQ(sound.stops, 1);
+}
