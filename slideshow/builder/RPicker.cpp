@@ -659,6 +659,15 @@ int32_t RPicker::ImportMediaSlide(int16_t kind) {
     plat::logf(plat::LogLevel::Info, "builder: import dialog %d", int(kind));
     const ChosenMedia chosen = host_.chooseMedia(kind, folderKind);
     if (!chosen.file.path()) return 1;
+    // The new page's own undo steps (the object placed on it) and its save,
+    // which ends them, go to an undo manager of its own: the builder's
+    // steps stay as they were.
+    struct PageUndo {
+        UndoManager* manager = PushUndoManager();
+        ~PageUndo() {
+            if (manager && GetUndoManager() == manager) PopUndoManager();
+        }
+    } pageUndo;
     std::unique_ptr<RPage> page = host_.importMedia(chosen);
     if (!page) {
         plat::logf(plat::LogLevel::Info, "builder: %s not imported", chosen.file.path());
@@ -678,6 +687,8 @@ int32_t RPicker::ImportMediaSlide(int16_t kind) {
         return result;
     }
     page.reset();
+    if (pageUndo.manager && GetUndoManager() == pageUndo.manager) PopUndoManager();
+    pageUndo.manager = nullptr;
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
     if (document->AddSlidePage(target, number, NewSlideDefaults()) != 0) return 1;
     pushUndo(kPasteAction, std::move(before));

@@ -15,13 +15,20 @@
 //    looped.
 // 4. The crossed-out note beside the plate takes the music away: the plate
 //    says "No Sound" again (builder_music_removed.png); Ctrl+S, and the
-//    project holds no background sound.
-// Ctrl+Q and QUIT end the program.
+//    project holds no background sound. The music button opens the panel
+//    too; Cancel changes nothing.
+// 5. The first card chosen, Add > A Picture… opens the import dialog; a
+//    photo picked there becomes slide 1, kept as a picture of its name in
+//    the pictures folder, its thumbnail in the card
+//    (builder_music_photo.png).
+// Ctrl+Q and QUIT (or Don't Save) end the program.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
 #include "platform/core/Status.h"
 #include "platform/display/png_frame.h"
+#include "platform/gfx/Surface.h"
+#include "platform/image/JpegDecoder.h"
 
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -30,6 +37,7 @@
 #include <sndfile.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +63,13 @@ constexpr int kBandX = kPanelLeft + 300, kBandY = kPanelTop + 40 + 17 + 18 + 9;
 constexpr int kCancelX = kPanelLeft + 553, kOkX = kPanelLeft + 683, kButtonsY = kPanelTop + 495;
 // Where the pointer rests, away from every button.
 constexpr int kRestX = 620, kRestY = 540;
+// The strip, its first card; the Add menu; the import dialog's kinds list
+// (a click lists the folder again), its first file row and a row's height.
+const Area kStrip{40, 30, 520, 304};
+constexpr int kFirstCardX = 100, kFirstCardY = 70;
+constexpr int kAddMenu = 4;
+constexpr int kKindsX = 300, kKindsY = 286;
+constexpr int kFilesX = 330, kFilesY = 75, kRow = 16;
 
 // A short square wave, tagged.
 bool writeSong(const fs::path& path) {
@@ -74,6 +89,21 @@ bool writeSong(const fs::path& path) {
                     sf_count_t(samples.size());
     sf_close(file);
     return ok;
+}
+
+// A JPEG photo, orange with a blue band across its middle.
+bool writePhoto(const fs::path& path) {
+    plat::SurfaceRef photo = plat::Surface::create(200, 150, 32);
+    if (!photo) return false;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            photo->setPixel(x, y, photo->valueOf(y >= 60 && y < 90 ? plat::RGB{0x28, 0x50, 0xC8}
+                                                                   : plat::RGB{0xF0, 0x78, 0x28}));
+    std::vector<uint8_t> bytes;
+    if (plat::encodeJpeg(*photo, 90, &bytes) != plat::kStatusOK) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
 }
 
 bool waitFor(Child& program, std::string& log, const std::string& line, size_t from) {
@@ -186,18 +216,59 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!awaitPicture(d, w, kPlate, none, Clock::now() + kWait))
         return fail("cancelling the panel changed the plate", r.log);
 
+    // 5. A photo brought in as the first slide through Add > A Picture….
+    moveTo(d, w, kFirstCardX, kFirstCardY);
+    click(d);
+    moveTo(d, w, kRestX, kRestY);
+    const Pixels strip = settled(d, w, kStrip, Clock::now() + kWait);
+    from = r.log.size();
+    if (!chooseFromMenu(d, w, r.program, r.log, kAddMenu, 0, 0, "111")) return 1;
+    if (!waitFor(r.program, r.log, "builder: import dialog 111", from)) return 1;
+    const std::string opened111 =
+        readLine(r.program.out, "import: dialog 111 in ", r.log, Clock::now() + kWait, from);
+    const fs::path pictures = opened111.empty() ? fs::path()
+                                                : fs::path(opened111.substr(opened111.find(" in ") + 4));
+    if (pictures.empty()) return fail("the import dialog did not say where it opened", r.log);
+    // A photo: orange with a blue band, listed after the folder's folders.
+    const fs::path photo = pictures / "Sunny Day.jpg";
+    if (!writePhoto(photo)) return fail("the photo cannot be written", r.log);
+    int row = 0;
+    std::error_code listing;
+    for (const auto& entry : fs::directory_iterator(pictures, listing))
+        row += entry.is_directory() && entry.path().filename().string()[0] != '.';
+    moveTo(d, w, kKindsX, kKindsY);
+    click(d);
+    awaitDoubleClickTimePassed();
+    moveTo(d, w, kFilesX, kFilesY + row * kRow);
+    click(d);
+    awaitSettled(d, w, Clock::now() + kWait);
+    from = r.log.size();
+    tap(d, keycodeNamed(d, "Return"));
+    const std::string imported =
+        readLine(r.program.out, "builder: " + photo.string() + " imported as slide 1 (", r.log,
+                 Clock::now() + kWait, from);
+    if (imported.empty()) return fail("the photo did not become slide 1", r.log);
+    const size_t open = imported.rfind('(');
+    const fs::path kept = imported.substr(open + 1, imported.rfind(')') - open - 1);
+    if (!fs::exists(kept) || kept.filename().string().rfind("Sunny Day", 0) != 0 || kept.extension() != ".dbx")
+        return fail("the slide's picture is not kept under the photo's name: " + kept.string(), r.log);
+    moveTo(d, w, kRestX, kRestY);
+    if (!awaitChange(d, w, kStrip, strip, Clock::now() + kWait))
+        return fail("the strip does not show the photo's slide", r.log);
+    saveSettledWindowPNG(d, w, (shots / "builder_music_photo.png").string());
+
     from = r.log.size();
     chord(d, "q");
     int x = 0, y = 0;
     std::string labels;
-    if (!findAlertButton(r.program, r.log, "Quit", x, y, labels, Clock::now() + kWait, from))
-        return fail("Ctrl+Q did not ask to quit (" + labels + ")", r.log);
+    if (!findAlertButton(r.program, r.log, "Don't Save", x, y, labels, Clock::now() + kWait, from))
+        return fail("Ctrl+Q did not ask to save the changed show (" + labels + ")", r.log);
     moveTo(d, w, x, y);
     click(d);
     const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(90));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not end (status " + std::to_string(status) + ")", r.log);
-    std::printf("e2e: a song of the Music folder became the show's background music and went again\n");
+    std::printf("e2e: a song became the show's background music and went again; a photo became a slide\n");
     return 0;
 }
 
