@@ -106,8 +106,11 @@ class Builder : public buildertest::BuilderTest {
         };
         host.savePage = [this](RPage&, const fileSpec& file) {
             pagesSaved.push_back(fs::path(file.path()).filename().string());
-            if (saveFails == 0) std::ofstream(file.path()) << "page";
-            return saveFails;
+            if (saveFails != 0) return saveFails;
+            // A page's save ends its undo steps: the top manager goes.
+            std::ofstream(file.path()) << "page";
+            PopUndoManager();
+            return 0;
         };
         host.picturesFolder = [this] {
             fs::create_directories(folder / "Pictures");
@@ -1242,6 +1245,9 @@ TEST_F(Builder, AnImportedPictureOrMovieBecomesTheSelectedCellsSlide) {
     const Case cases[] = {{111, 1, "111 15", "beach.jpg", "1 beach1 3"},
                           {113, 2, "113 16", "my dog.mp4", "1 beach1 my dog1"},
                           {111, 3, "111 15", "beach.png", "1 beach1 my dog1 beach2"}};
+    // The builder's steps are on a manager of its own, which the pages'
+    // saves leave alone.
+    UndoManager* builders = PushUndoManager();
     show({1, 2, 3});
     for (const Case& c : cases) {
         mediaDialogs.clear();
@@ -1259,6 +1265,7 @@ TEST_F(Builder, AnImportedPictureOrMovieBecomesTheSelectedCellsSlide) {
     }
     EXPECT_EQ(pagesSaved, (std::vector<std::string>{"beach1.dbx", "my dog1.dbx", "beach2.dbx"}));
     EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(GetUndoManager(), builders);
     // Each import is one undo step.
     say(RPicker::kMsgUndo);
     say(RPicker::kMsgUndo);
