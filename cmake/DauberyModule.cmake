@@ -27,11 +27,11 @@ endif()
 # at its first report and knows the uninstrumented libraries it must not
 # report on (cmake/tsan-suppressions.txt); the address sanitizer's
 # suppressions go to the end-to-end tests (DauberyE2E.cmake).
-# DAUBERY_TEST_ENVIRONMENT holds one variable only: gtest_discover_tests
-# spreads a list over its PROPERTIES, so a second entry would become a
-# property name. The GoogleTest programs take the thread sanitizer's settings
-# from daubery_test_program() instead; the end-to-end tests, registered
-# by add_test, from DAUBERY_TSAN_OPTIONS.
+# DAUBERY_TEST_ENVIRONMENT is a list of VAR=value entries every test runs
+# with; GoogleTest programs get it through daubery_discover_tests(). The
+# GoogleTest programs take the thread sanitizer's settings from
+# daubery_test_program(); the end-to-end tests, registered by add_test, from
+# DAUBERY_TSAN_OPTIONS.
 set(DAUBERY_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(DAUBERY_ASAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/asan-suppressions.txt)
 set(DAUBERY_TSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt)
@@ -78,6 +78,26 @@ function(daubery_test_program target)
   endif()
 endfunction()
 
+# daubery_discover_tests(<target> [ENVIRONMENT <VAR=value>...] <gtest_discover_tests options>...)
+# registers the cases of a GoogleTest program, each run with
+# DAUBERY_TEST_ENVIRONMENT and the ENVIRONMENT given here. gtest_discover_tests
+# spreads a list over its PROPERTIES, so that a second variable would become a
+# property name: the environment goes on the cases after their discovery,
+# from a file ctest reads after the discovered list (an ENVIRONMENT among the
+# PROPERTIES is replaced).
+function(daubery_discover_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 D "" "" "ENVIRONMENT")
+  gtest_discover_tests(${target} TEST_LIST ${target}_TESTS ${D_UNPARSED_ARGUMENTS})
+  set(environment ${DAUBERY_TEST_ENVIRONMENT} ${D_ENVIRONMENT})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT
+"if(${target}_TESTS)
+  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 function(daubery_pkg var)
   if(NOT TARGET PkgConfig::${var})
     pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
@@ -122,12 +142,30 @@ function(daubery_module_tests name)
                           GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE
       DAUBERY_TEST_FIXTURES="${dir}/tests/fixtures")
-    gtest_discover_tests(${target}_tests
-      PROPERTIES LABELS ${name} ENVIRONMENT "${DAUBERY_TEST_ENVIRONMENT}"
-      DISCOVERY_TIMEOUT 60)
+    daubery_discover_tests(${target}_tests PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
   else()
     target_sources(${target}_tests PRIVATE ${ARGN})
   endif()
+endfunction()
+
+# The module's test program run whole in one process, in order and in a
+# shuffled order (gtest prints the seed): each case must stand on its own,
+# whatever ran before it.
+function(daubery_module_whole_runs name)
+  if(NOT DAUBERY_TESTS OR NOT TARGET daubery_${name}_tests)
+    return()
+  endif()
+  add_test(NAME ${name}.AllTestsInOneProcess COMMAND daubery_${name}_tests)
+  add_test(NAME ${name}.AllTestsInOneProcessShuffled COMMAND daubery_${name}_tests --gtest_shuffle)
+  set(environment ${DAUBERY_TEST_ENVIRONMENT})
+  if(DAUBERY_SANITIZE MATCHES "address")
+    # Their point is each case's verdict in any order; the cases one by one
+    # check for leaks (state a fixture resets under the next one is no leak
+    # of the program's).
+    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(${name}.AllTestsInOneProcess ${name}.AllTestsInOneProcessShuffled PROPERTIES
+    LABELS ${name} ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
 
 # Extra links for a module's test program (fakes, helpers).

@@ -233,7 +233,8 @@ TEST_F(WaveIn, AStopMidBufferZeroFillsAndHandsEverythingBack) {
 // A "wav:" microphone at 48000 Hz stereo into a 22050 Hz mono caller gives
 // the file mixed to mono and resampled.
 TEST_F(WaveIn, AFileMicrophoneReachesTheCallerResampled) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "daubery_wavein_48k.wav";
+    const plat::testing::AudioTempFolder folder;
+    const std::filesystem::path file = folder / "wavein_48k.wav";
     std::vector<float> stereo;
     for (int f = 0; f < 48000; ++f) {
         const double t = f / 48000.0;
@@ -256,7 +257,6 @@ TEST_F(WaveIn, AFileMicrophoneReachesTheCallerResampled) {
     for (size_t i = 200; i < 11025; ++i)
         worst = std::max(worst, std::abs(samples(0)[i] / 32768.0 - expected[i]));
     EXPECT_LT(worst, 0.01);
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -93,6 +93,10 @@ void RCocoaWindowController::stopModalWithCode(int32_t code) {
     stopCode_ = code;
     stopped_ = true;
     if (window()) window()->hide();
+    // A stop from a timer or a network completion comes while the session
+    // waits for an event: a null record ends the wait, so that the session
+    // sees the stop now rather than at the next input.
+    if (modalWindow_) plat::events().postEvent(plat::kNullEvent, 0);
 }
 
 // Checked on the loop's next turn, after the activation has settled.

@@ -44,7 +44,8 @@ class RCocoaWindowController {
     int32_t runModalForWindow(wkxWindow* window);
     // One modal pass over the controller's window.
     virtual int32_t performRunModal();
-    // Ends the modal pass with `code` and hides the window.
+    // Ends the modal pass with `code` and hides the window; from anywhere on
+    // the main thread (an event's handler, a timer), without waiting for input.
     virtual void stopModalWithCode(int32_t code);
 
     virtual void setInputOptions(const plat::ValueRef& /*options*/) {}

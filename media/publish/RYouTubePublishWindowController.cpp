@@ -176,8 +176,6 @@ int32_t RYouTubePublishWindowController::performRunModal() {
 void RYouTubePublishWindowController::stopModalWithCode(int32_t code) {
     if (!modalRunning_) return;
     RCocoaWindowController::stopModalWithCode(code);
-    // A stop from a network completion wakes the waiting loop.
-    plat::events().postEvent(plat::kNullEvent, 0);
 }
 
 void RYouTubePublishWindowController::finishWindowWithCode(int32_t code) {

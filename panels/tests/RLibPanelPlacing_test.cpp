@@ -446,8 +446,7 @@ TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
 // folder, a movie from a file, film it, the chosen movie plays, its frame.
 // The page's sound that comes off is the one of the open library's kind.
 TEST_F(LibraryPlacing, TheSoundToolsFollowTheModeTheKindAndThePage) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "sound-tools";
-    fs::create_directories(folder);
+    const fs::path folder = plat::testing::processFolder("sound-tools");
     zone.page = std::make_unique<RPage>(fileSpec((folder / "tools.dbx").c_str(), fileEncodingPOSIX),
                                         nullptr, 0, SlideSettings{}, true, 0);
     RPageData* data = zone.page->GetPageData();

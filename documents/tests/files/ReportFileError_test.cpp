@@ -3,6 +3,7 @@
 #include "documents/files/FileTypes.h"
 #include "documents/files/ReportFileError.h"
 #include "documents/tests/files/FileUtilitiesFixture.h"
+#include "platform/core/tests/TempFolder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -147,8 +148,9 @@ TEST(FileTypes, TheStoredTypeAndTheNamesEndingGiveTheType) {
         {"sun.txt", 0, fourCC("nTyp")},
         {"sun", 0, fourCC("nTyp")},
     };
+    const plat::testing::TempFolder folder;
     for (const auto& c : cases) {
-        const std::string path = ::testing::TempDir() + "/" + c.name;
+        const std::string path = (folder / c.name).string();
         std::ofstream(path) << "x";
         const fileSpec file(path.c_str(), fileEncodingPOSIX);
         if (c.stored) {

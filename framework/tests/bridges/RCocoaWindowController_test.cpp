@@ -7,6 +7,7 @@
 #include "framework/tests/events/ModalApplication.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/core/runloop/RunLoop.h"
 #include "platform/toolbox/EventManager.h"
 
 namespace {
@@ -79,21 +80,50 @@ TEST_F(CocoaBridge, OptionsInAndOutAsCopies) {
     EXPECT_EQ(handle.RunModal(), kRCocoaModalNoWindow);
 }
 
+// The run ends with the stop code, whether a key's handler asks for the
+// stop or a timer of the main loop does between events, with no input at
+// all. Were the stop seen only after an event, the key a much later timer
+// posts would end the run instead.
 TEST_F(CocoaBridge, ModalRunEndsWithTheStopCode) {
-    Pictorion::RCocoaWindowHandle handle("EchoController");
-    auto* controller = static_cast<EchoController*>(handle.controller());
-    KeyWindow* modal = window({20, 20, 120, 120});
-    controller->setWindow(modal);
-    modal->onKey = [&](char c) {
-        app->heard.push_back(std::string("key ") + c);
-        if (c == 'q') controller->stopModalWithCode(7);
+    const struct Case {
+        const char* what;
+        const char* keys;
+        int stopAtMs; // 0: no timer
+        int32_t code;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a key's handler", "aq", 0, 7, {"5578:1", "key a", "key q", "5573:0"}},
+        {"a timer between events", "", 100, 4, {"5578:1", "5573:0"}},
     };
-    pressKey('a');
-    pressKey('q');
-    EXPECT_EQ(handle.RunModal(), 7);
-    EXPECT_EQ(app->heard, (std::vector<std::string>{"5578:1", "key a", "key q", "5573:0"}));
-    EXPECT_FALSE(modal->isVisible());
-    EXPECT_EQ(controller->passes, 1);
+    auto at = [&](int ms, std::function<void()> then) {
+        auto timer = std::make_shared<plat::RunLoopTimer>(
+            clock->now() + std::chrono::milliseconds(ms), plat::Clock::Micros{0},
+            [then = std::move(then)](plat::RunLoopTimer&) { then(); });
+        plat::RunLoop::main().addTimer(timer, plat::kCommonModes);
+        return timer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->heard.clear();
+        Pictorion::RCocoaWindowHandle handle("EchoController");
+        auto* controller = static_cast<EchoController*>(handle.controller());
+        KeyWindow* modal = window({20, 20, 120, 120});
+        controller->setWindow(modal);
+        modal->onKey = [&](char k) {
+            app->heard.push_back(std::string("key ") + k);
+            if (k == 'q') controller->stopModalWithCode(7);
+        };
+        for (const char* k = c.keys; *k; ++k)
+            pressKey(*k);
+        if (c.stopAtMs) at(c.stopAtMs, [&] { controller->stopModalWithCode(4); });
+        auto late = at(60000, [] { pressKey('q'); });
+        EXPECT_EQ(handle.RunModal(), c.code);
+        EXPECT_EQ(app->heard, c.heard);
+        EXPECT_FALSE(modal->isVisible());
+        EXPECT_EQ(controller->passes, 1);
+        plat::RunLoop::main().removeTimer(late);
+        plat::events().flushEvents(plat::kEveryEvent);
+    }
 }
 
 TEST_F(CocoaBridge, SwitchingAwayAndBackKeepsTheModalWindowKey) {

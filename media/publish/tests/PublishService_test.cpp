@@ -2,6 +2,8 @@
 #include "platform/net/HttpReadStream.h"
 #include "platform/net/tests/LoopbackHttpsService.h"
 
+#include "platform/core/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -202,8 +204,7 @@ TEST_F(PublishServiceLoopback, SignsInAndUploadsAMovie) {
 
     std::string movie(100000, '\0');
     for (size_t i = 0; i < movie.size(); ++i) movie[i] = static_cast<char>(i % 251);
-    const auto folder = std::filesystem::temp_directory_path() / "daubery-publish-test";
-    std::filesystem::create_directories(folder);
+    const plat::testing::TempFolder folder;
     const std::string path = (folder / "DBa1b2c3.mov").string();
     std::ofstream(path, std::ios::binary) << movie;
 
@@ -225,7 +226,6 @@ TEST_F(PublishServiceLoopback, SignsInAndUploadsAMovie) {
             done = true;
         }));
     wait(done);
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(player, "https://127.0.0.1/watch?v=abc123");
     EXPECT_GT(lastTotal, movie.size());
     EXPECT_EQ(lastDelivered, lastTotal);

@@ -60,6 +60,13 @@ namespace {
 using namespace paintzonetest;
 using enginefakes::FakeSound;
 
+// The cases' pages and pictures: a folder of this process's own, gone when
+// the process ends.
+const std::filesystem::path& commandsFolder() {
+    static const std::filesystem::path folder = plat::testing::processFolder("canvas-commands");
+    return folder;
+}
+
 constexpr uint32_t kPlaySounds = 6653, kStopSounds = 6654, kStopPlaying = 6606;
 
 class CanvasCommands : public PaintZoneTest {
@@ -86,10 +93,7 @@ class CanvasCommands : public PaintZoneTest {
         PaintZoneTest::TearDown();
     }
     std::unique_ptr<RPage> Page(const char* name) {
-        const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) / "canvas-commands";
-        std::filesystem::create_directories(folder);
-        return std::make_unique<RPage>(fileSpec((folder / name).c_str(), fileEncodingPOSIX),
+        return std::make_unique<RPage>(fileSpec((commandsFolder() / name).c_str(), fileEncodingPOSIX),
                                        nullptr, 0, SlideSettings{}, true, 0);
     }
     // A sound object of the kind on the current page (0: an object's own
@@ -193,8 +197,7 @@ fileSpec PictureFile(const char* name, int width, int height, uint32_t rgb) {
                 x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)}));
     std::vector<uint8_t> bytes;
     EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
-    const std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) / "canvas-commands" / name;
+    const std::filesystem::path path = commandsFolder() / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return fileSpec(path.c_str(), fileEncodingPOSIX);
@@ -438,7 +441,7 @@ class CanvasMediaCommands : public CanvasCommands {
         CanvasCommands::SetUp();
         previousMedia = SetCanvasMedia(&media);
         previousAlerts = SetAlertService(&alerts);
-        folder = std::filesystem::path(::testing::TempDir()) / "canvas-commands";
+        folder = commandsFolder();
     }
     void TearDown() override {
         SetAlertService(previousAlerts);
@@ -1420,8 +1423,7 @@ TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
         enginefakes::FakeTextEditor words(u"sun", r);
         // A page of its own each time: nothing of the last one comes back.
         const std::string name = "speaking-" + std::to_string(++n) + ".dbx";
-        std::filesystem::remove(std::filesystem::path(::testing::TempDir()) / "canvas-commands" /
-                                name);
+        std::filesystem::remove(commandsFolder() / name);
         zone.page = Page(name.c_str());
         documents.current = zone.page.get();
         RPageData* data = zone.page->GetPageData();

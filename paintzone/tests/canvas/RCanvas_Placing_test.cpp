@@ -49,6 +49,13 @@ namespace {
 
 constexpr uint32_t kTiff = fourCC("TIFF");
 
+// The cases' pages and pictures: a folder of this process's own, gone when
+// the process ends.
+const std::filesystem::path& placingFolder() {
+    static const std::filesystem::path folder = plat::testing::processFolder("canvas-placing");
+    return folder;
+}
+
 struct Zone : FakePaintZone {
     bool IsAutoHelpActive() override { return autoHelp; }
     void SetModalMenus(bool modal) override { calls.push_back(modal ? "modal" : "unmodal"); }
@@ -179,11 +186,8 @@ class Placing : public EditFrameTest {
         EditFrameTest::SetUp();
         previousZone = SetPaintZoneServices(&placingZone);
         placingZone.canvasRect = kCanvas;
-        const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) / "canvas-placing";
-        std::filesystem::create_directories(folder);
         placingZone.page =
-            std::make_unique<RPage>(fileSpec((folder / "placing.dbx").c_str(), fileEncodingPOSIX),
+            std::make_unique<RPage>(fileSpec((placingFolder() / "placing.dbx").c_str(), fileEncodingPOSIX),
                                     nullptr, 0, SlideSettings{}, true, 0);
         data = placingZone.page->GetPageData();
         documents.current = placingZone.page.get();
@@ -756,8 +760,7 @@ fileSpec pictureFile(const char* name, int width, int height) {
             surface->setPixel(x, y, surface->valueOf({200, 30, 40}));
     std::vector<uint8_t> bytes;
     EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
-    const std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) / "canvas-placing" / name;
+    const std::filesystem::path path = placingFolder() / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return fileSpec(path.c_str(), fileEncodingPOSIX);

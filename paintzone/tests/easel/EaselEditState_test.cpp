@@ -45,9 +45,7 @@ class EaselPage : public PaintZoneTest {
   protected:
     void SetUp() override {
         PaintZoneTest::SetUp();
-        const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) / "easel-edit-state";
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = plat::testing::processFolder("easel-edit-state");
         page = std::make_unique<RPage>(fileSpec((folder / "limits.dbx").c_str(), fileEncodingPOSIX),
                                        nullptr, 0, SlideSettings{}, true, 0);
         ASSERT_NE(page->GetPageData(), nullptr);

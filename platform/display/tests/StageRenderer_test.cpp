@@ -2,6 +2,8 @@
 
 #include "platform/display/png_frame.h"
 
+#include "platform/core/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,13 +55,12 @@ TEST(HeadlessStageRenderer, UploadsAreCheckedAndDrawnScaled) {
     EXPECT_EQ(f[(0 * 8 + 4) * 4 + 3], 0xFF);
     EXPECT_EQ(f[(0 * 8 + 4) * 4 + 1], 0x00);
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "stage_renderer_test.png").string();
+    const plat::testing::TempFolder folder;
+    const std::string path = (folder / "stage_renderer_test.png").string();
     ASSERT_TRUE(r.savePNG(path));
     plat::Frame back;
     ASSERT_TRUE(plat::readFramePNG(path, &back));
     EXPECT_EQ(back.pixels, f);
-    std::filesystem::remove(path);
 }
 
 TEST(HeadlessStageRenderer, ADrawOutsideTheRectangleLeavesTheWindow) {

@@ -1,4 +1,5 @@
 #include "platform/hitoolbox/ControlClass.h"
+#include "platform/hitoolbox/tests/FreshWindowServer.h"
 
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/WindowServer.h"
@@ -32,7 +33,7 @@ constexpr ControlClassProcs kReadOnly{
 class ControlClassTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetWindowServer();
+        testing::freshWindowServer();
         ASSERT_TRUE(registerControlClass("com.daubery.test.ReadOnly", kReadOnly));
         // Registered again: kept, still true.
         ASSERT_TRUE(registerControlClass("com.daubery.test.ReadOnly", kReadOnly));
@@ -81,7 +82,7 @@ TEST_F(ControlClassTest, GetDataGivesBackTheSizeItWrote) {
 }
 
 TEST(ControlValueAtOffset, RoundsToTheNearestStepWithinTheTravel) {
-    resetWindowServer();
+    testing::freshWindowServer();
     ASSERT_TRUE(registerControlClass("com.daubery.test.ReadOnly", kReadOnly));
     WindowSpec spec;
     spec.content = {0, 0, 200, 100};

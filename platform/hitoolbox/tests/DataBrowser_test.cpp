@@ -5,6 +5,7 @@
 #include "platform/hitoolbox/DataBrowser.h"
 #include "platform/hitoolbox/IconRegistry.h"
 #include "platform/hitoolbox/PopupButton.h"
+#include "platform/hitoolbox/tests/FreshWindowServer.h"
 
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/tests/GoldenImage.h"
@@ -107,9 +108,9 @@ class Browser : public ::testing::Test {
     HIControlRef browser = nullptr;
 
     void SetUp() override {
+        testing::freshWindowServer(240, 160);
         RunLoop::resetMain(clock);
         resetEvents();
-        resetWindowServer(240, 160);
         windowServer().hideMenuBar(); // the pictures show the window alone
         ASSERT_TRUE(registerDataBrowserClass());
         ASSERT_TRUE(registerPopupButtonClass());
@@ -129,8 +130,8 @@ class Browser : public ::testing::Test {
         tree.browser = browser;
     }
     void TearDown() override {
+        testing::disposeEveryWindow(); // the browser's items are told while the tree is there
         Tree::current = nullptr;
-        resetWindowServer();
     }
 
     void add(DataBrowserItemID id, std::string name, DataBrowserItemID parent = 0,

@@ -4,6 +4,7 @@
 #include "platform/image/JpegDecoder.h"
 
 #include "platform/core/tests/TempFolder.h"
+#include "platform/hitoolbox/tests/FreshWindowServer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -38,7 +39,7 @@ TEST(ToolboxObjectClasses, RegisteredOnceAndDerivedClassRunsFirst) {
               0);
     EXPECT_EQ(findToolboxObjectClass("test.derived"), nullptr);
 
-    resetWindowServer();
+    testing::freshWindowServer();
     WindowSpec spec;
     spec.content = {10, 30, 110, 130};
     WindowRef w = windowServer().createWindow(spec);
@@ -67,7 +68,7 @@ TEST(ToolboxObjectClasses, ControlsGoWithAWindowTheServerDisposesOf) {
     ToolboxObjectClassRef cls = nullptr;
     ASSERT_EQ(registerToolboxObjectClass("test.Disposed", nullptr, types, disposed, &log, &cls),
               0);
-    resetWindowServer();
+    testing::freshWindowServer();
     WindowSpec spec;
     spec.content = {10, 30, 110, 130};
     WindowRef w = windowServer().createWindow(spec);

@@ -6,6 +6,7 @@
 #include "platform/hitoolbox/StandardControls.h"
 
 #include "platform/core/tests/TempFolder.h"
+#include "platform/hitoolbox/tests/FreshWindowServer.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/WindowServer.h"
@@ -25,9 +26,9 @@ const std::filesystem::path kFixture = std::filesystem::path(DAUBERY_TEST_FIXTUR
 struct Interface : ::testing::Test {
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     void SetUp() override {
+        testing::freshWindowServer(320, 240);
         RunLoop::resetMain(clock);
         resetEvents();
-        resetWindowServer(320, 240);
         ASSERT_TRUE(registerStandardControlClasses());
     }
     WindowRef makePanel() {

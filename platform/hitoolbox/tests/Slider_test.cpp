@@ -1,4 +1,5 @@
 #include "platform/hitoolbox/Slider.h"
+#include "platform/hitoolbox/tests/FreshWindowServer.h"
 
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/WindowServer.h"
@@ -16,7 +17,7 @@ class SliderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(registerSliderClass());
-        resetWindowServer();
+        testing::freshWindowServer();
         WindowSpec spec;
         spec.content = {100, 50, 400, 250};
         window = windowServer().createWindow(spec);

@@ -2,6 +2,8 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/tests/LoopbackHttpsService.h"
 
+#include "platform/core/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,8 +68,7 @@ TEST_F(HttpRequestTest, PostsHeadersAndABodyStreamedFromAFile) {
     // A file with every byte value, larger than one read of libcurl's.
     std::string movie(300000, '\0');
     for (size_t i = 0; i < movie.size(); ++i) movie[i] = static_cast<char>(i * 7 % 256);
-    const auto folder = std::filesystem::temp_directory_path() / "daubery-http-request-test";
-    std::filesystem::create_directories(folder);
+    const plat::testing::TempFolder folder;
     const auto path = folder / "movie.mov";
     std::ofstream(path, std::ios::binary) << movie;
 
@@ -81,7 +82,6 @@ TEST_F(HttpRequestTest, PostsHeadersAndABodyStreamedFromAFile) {
     request->setBody({HttpRequest::BodyPart::text(head), HttpRequest::BodyPart::file(path),
                       HttpRequest::BodyPart::text(tail)});
     Outcome out = run(*request);
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(out.answer.status, kStatusOK);
     EXPECT_EQ(out.answer.httpStatus, 200);
