@@ -168,7 +168,7 @@ int16_t RMediaImporter::ImportFile(const fileSpec& file, uint32_t* type, int32_t
         if (type) *type = fileTypeCode;
     }
     if (IsMovie(fileTypeCode)) {
-        const int32_t result = ImportMovie(source, placement, outObject);
+        const int32_t result = ImportMovie(source, placement, outObject, page);
         if (result == kImportDiskFull)
             FileAlert("CantPerformOperation_SystemDiskFull", file);
         else if (result > 1 || result < 0)
@@ -269,10 +269,10 @@ int16_t RMediaImporter::PutOnPage(RPage* page, uint32_t content, PolyBuf* data, 
 }
 
 int32_t RMediaImporter::ImportMovie(const fileSpec& file, int32_t placement,
-                                    RPageObject** outObject) {
+                                    RPageObject** outObject, RPage* page) {
     if (outObject) *outObject = nullptr;
     if (!file.isValid()) return 1;
-    RPage* page = PaintZoneCurrentPage();
+    if (!page) page = PaintZoneCurrentPage();
     RPageData* pageData = page ? page->GetPageData() : nullptr;
     if (!pageData) return 1;
     RPageMovie* movie = RMovieLayer::OpenFileMovie(file.path());
@@ -289,7 +289,7 @@ int32_t RMediaImporter::ImportMovie(const fileSpec& file, int32_t placement,
     REasel* easel = CurrentEasel();
     RCanvas* canvas = easel ? easel->GetCanvas() : nullptr;
     RPageObject* added = nullptr;
-    if (canvas) {
+    if (canvas && page == PaintZoneCurrentPage()) {
         // The canvas tells the child itself when the page refuses it.
         failure = canvas->PlaceObject(object) ? 1 : 0;
         if (!failure) added = pageData->GetSelectedObject();

@@ -85,9 +85,10 @@ class RMediaImporter {
     int16_t ImportFile(const fileSpec& file, uint32_t* type, int32_t placement,
                        int16_t addToLibrary, RPage* page, int16_t position,
                        const std::string& songName = {}, RPageObject** outObject = nullptr);
-    // A movie file placed on the current page; 0, 1 when there is nothing
-    // to place, else the failure.
-    int32_t ImportMovie(const fileSpec& file, int32_t placement, RPageObject** outObject);
+    // A movie file placed on the page (none: the current one); 0, 1 when
+    // there is nothing to place, else the failure.
+    int32_t ImportMovie(const fileSpec& file, int32_t placement, RPageObject** outObject,
+                        RPage* page = nullptr);
 
     // Where the child's library of a content type is ('tWAV', 'tBMP',
     // 'tSWF'; made when missing): the current user's portfolio's, or a

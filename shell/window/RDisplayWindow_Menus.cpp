@@ -268,6 +268,9 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
         setItems(bar,
                  {{101, 103},
                   {106, 108},
+                  // Add > A Picture… and A Movie… bring one in as a slide.
+                  111,
+                  113,
                   {116, 118},
                   124,
                   126,
@@ -284,7 +287,8 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
                   320},
                  true);
         setItems(bar,
-                 {{110, 113},
+                 {110,
+                  112,
                   115,
                   119,
                   {121, 122},

@@ -40,6 +40,7 @@
 #include "media/export/SlideShowMovieExport.h"
 #include "documents/files/FileTypes.h"
 #include "media/import/RMediaImporter.h"
+#include "media/library/ImportPanels.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
@@ -278,6 +279,38 @@ RPicker::Host RPicker::ProgramHost() {
         RememberDestination(file);
         const PageMovieResult r = ExportSlideShowAsMovie(show, file, 0, 0);
         return std::make_pair(r.status, std::string(r.text ? r.text : ""));
+    };
+    host.chooseSong = [](fileSpec* song, plat::ValueRef* options) {
+        int16_t addToLibrary = 0;
+        return ImportFromMusicLibrary(song, &addToLibrary, options, true);
+    };
+    host.openMusicLibrary = [] { return OpenMusicLibrary(); };
+    // One import job for the dialog and the import that follows it.
+    auto job = std::make_shared<std::unique_ptr<RMediaImporter>>();
+    host.chooseMedia = [job](int16_t kind, int32_t folderKind) {
+        *job = std::make_unique<RMediaImporter>(nullptr, StageCanvasPort());
+        ChosenMedia chosen;
+        if (!(*job)->ChooseFile(&chosen.file, &chosen.type, kind, &chosen.placement, folderKind,
+                                nullptr, nullptr))
+            return ChosenMedia{};
+        return chosen;
+    };
+    host.importMedia = [job](const ChosenMedia& media) -> std::unique_ptr<RPage> {
+        RPaintZoneServices* services = GetPaintZoneServices();
+        std::unique_ptr<RPage> page = services ? services->CreateUntitledPage() : nullptr;
+        if (!page || !*job) return nullptr;
+        uint32_t type = media.type ? media.type : GetFileTypeCode(media.file);
+        RPageObject* placed = nullptr;
+        const int16_t opened =
+            (*job)->ImportFile(media.file, &type, media.placement, 0, page.get(), 0, {}, &placed);
+        job->reset();
+        if (opened != 0 || !placed) return nullptr;
+        return page;
+    };
+    host.savePage = [](RPage& page, const fileSpec& file) { return page.SaveAs(file, 0, false); };
+    host.picturesFolder = [] {
+        Paths* paths = folderLayout();
+        return paths ? paths->GetNavigationPath(Paths::kEaselDocumentsPath) : fileSpec();
     };
     host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {
         RDocumentServices* services = GetDocumentServices();
@@ -565,6 +598,130 @@ void RPicker::ShowBackgroundSound() {
     showPlate(soundSprite_, kSoundPlate, this, drawSoundName);
 }
 
+// ---- the background sound --------------------------------------------------------------
+
+BackgroundSoundSettings RPicker::MusicOptions(const plat::ValueRef& options) {
+    BackgroundSoundSettings settings;
+    const auto fraction = [&options](const char* key, float absent) {
+        const plat::ValueRef v = options ? options->get(key) : nullptr;
+        const std::optional<double> real = v ? v->asReal() : std::nullopt;
+        return real ? float(*real) : absent;
+    };
+    settings.start = fraction("kStartTimePercentKey", 0.0f);
+    settings.stop = fraction("kStopTimePercentKey", 1.0f);
+    settings.fadeOutStart = fraction("kFadeOutStartPercentKey", 1.0f);
+    const plat::ValueRef looped = options ? options->get("kIsSoundLoopedKey") : nullptr;
+    bool on = true;
+    if (looped) {
+        if (const std::optional<bool> flag = looped->asBoolean())
+            on = *flag;
+        else if (const std::optional<int64_t> number = looped->asInteger())
+            on = *number != 0;
+    }
+    settings.looped = on ? 1 : 0;
+    return settings;
+}
+
+void RPicker::ChooseBackgroundMusic() {
+    constexpr int16_t kAlertOpenMusic = 4111, kAnswerOpenMusic = 16;
+    RDocument* document = Document();
+    if (!document || !host_.chooseSong) return;
+    fileSpec song;
+    plat::ValueRef options;
+    bool chosen = false;
+    plat::logf(plat::LogLevel::Info, "builder: music panel");
+    try {
+        chosen = host_.chooseSong(&song, &options);
+    } catch (const RMediaStatus& status) {
+        plat::logf(plat::LogLevel::Info, "builder: no music (%d)", int(status.code));
+        if (status.code == kMusicLibraryMissing) {
+            if (alert("FileStrings", "CantImportFromITunes_LibraryIsMissing", kAlertOpenMusic,
+                      nameOf(song)) != kAnswerOpenMusic)
+                return;
+            if (host_.openMusicLibrary && host_.openMusicLibrary()) return;
+        }
+        alert("FileStrings", "CantImportFromITunes_iTunesNotFound", kAlertOK);
+        return;
+    } catch (...) {
+        alert("FileStrings", "CantImportFromITunes_iTunesNotFound", kAlertOK);
+        return;
+    }
+    if (!chosen || !song.path()) return;
+    const BackgroundSoundSettings range = MusicOptions(options);
+    if (document->SetBackgroundSoundRange(song.path(), range.start, range.stop, range.looped != 0,
+                                          range.fadeOutStart) != 0) {
+        plat::logf(plat::LogLevel::Error, "builder: %s not taken as the background sound", song.path());
+        return;
+    }
+    ShowBackgroundSound();
+    plat::logf(plat::LogLevel::Info,
+               "builder: background sound %s from %.3f to %.3f, fade-out at %.2f, looped %d (\"%s\")",
+               song.path(), double(range.start), double(range.stop), double(range.fadeOutStart),
+               int(range.looped), soundName_.c_str());
+}
+
+void RPicker::RemoveBackgroundSound() {
+    RDocument* document = Document();
+    if (!document) return;
+    document->RemoveBackgroundSound();
+    ShowBackgroundSound();
+    plat::logf(plat::LogLevel::Info, "builder: background sound removed (\"%s\")", soundName_.c_str());
+}
+
+// ---- a picture or movie brought in as a slide ------------------------------------------
+
+int32_t RPicker::ImportMediaSlide(int16_t kind) {
+    constexpr size_t kNameLength = 255;
+    const int32_t folderKind = kind == kImportPictureKind ? 15 : kind == kImportMovieKind ? 16 : 0;
+    RDocument* document = Document();
+    const int16_t cell = selectedCell();
+    if (!folderKind || !document || cell < 0 || cell >= RDocument::kMaxSlides || !host_.chooseMedia ||
+        !host_.importMedia)
+        return 1;
+    plat::logf(plat::LogLevel::Info, "builder: import dialog %d", int(kind));
+    const ChosenMedia chosen = host_.chooseMedia(kind, folderKind);
+    if (!chosen.file.path()) return 1;
+    // The new page's own undo steps (the object placed on it) and its save,
+    // which ends them, go to an undo manager of its own: the builder's
+    // steps stay as they were.
+    struct PageUndo {
+        UndoManager* manager = PushUndoManager();
+        ~PageUndo() {
+            if (manager && GetUndoManager() == manager) PopUndoManager();
+        }
+    } pageUndo;
+    std::unique_ptr<RPage> page = host_.importMedia(chosen);
+    if (!page) {
+        plat::logf(plat::LogLevel::Info, "builder: %s not imported", chosen.file.path());
+        return 1;
+    }
+    const int16_t number = int16_t(cell + 1);
+    page->SetSlideNumber(number, false);
+    std::string name = fs::path(chosen.file.path()).stem().string();
+    fileSpec target;
+    int32_t result = RDocument::MakeNewPageFileName(
+        host_.picturesFolder ? host_.picturesFolder() : fileSpec(), &name, &target, kNameLength);
+    if (result == 0) result = host_.savePage ? host_.savePage(*page, target) : 1;
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "builder: the imported page not saved (%d)", int(result));
+        alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull" : "CantSaveFile",
+              kAlertOK, target.path() ? nameOf(target) : name);
+        return result;
+    }
+    page.reset();
+    if (pageUndo.manager && GetUndoManager() == pageUndo.manager) PopUndoManager();
+    pageUndo.manager = nullptr;
+    std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    if (document->AddSlidePage(target, number, NewSlideDefaults()) != 0) return 1;
+    pushUndo(kPasteAction, std::move(before));
+    RebuildStrip();
+    selectCell(cell);
+    if (RPaintZoneServices* services = GetPaintZoneServices()) services->SetMenuItemEnabled(215, true);
+    plat::logf(plat::LogLevel::Info, "builder: %s imported as slide %d (%s)", chosen.file.path(),
+               int(number), target.path());
+    return 0;
+}
+
 void RPicker::FillTray() {
     tray_.reset();
     trayItems_.clear();
@@ -829,13 +986,21 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgPageSetup:
         PageSetup();
         return;
-    case kMsgBackgroundMusic:
+    case kMsgBackgroundMusic: {
+        // The panel runs after the menu's or the button's own event.
+        RMessage music(kMsgMusicImport, nullptr, 0);
+        music.target = this;
+        PostMessage(music);
+        return;
+    }
     case kMsgMusicImport:
+        ChooseBackgroundMusic();
+        return;
+    case kMsgRemoveBackgroundSound:
+        RemoveBackgroundSound();
+        return;
     case kMsgImportMedia:
-        // Their windows come later: the child is told, nothing changes.
-        plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet",
-                   unsigned(message.messageId));
-        alert("ContentStrings", "NotReadyYet", kAlertOK);
+        ImportMediaSlide(int16_t(message.value));
         return;
     case kMsgPublish:
         Publish();

@@ -10,6 +10,7 @@
 #include "interface/modules/IPickerView.h"
 #include "interface/modules/RModule.h"
 #include "interface/slideshows/RSlideShowDocument.h"
+#include "platform/core/Value.h"
 #include "slideshow/document/RDocument.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class RBBitmapScroller;
 class RBMOBitmapScroller;
 class RCanvasDialog;
 class RPortfolio;
+class RPage;
 class RPortfolioEntry;
 class UndoManager;
 class UndoRecord;
@@ -97,16 +99,22 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgFirstStripView = 1530;
     static constexpr uint32_t kMsgSecondStripView = 1531;
     static constexpr uint32_t kMsgRememberStripView = 1397;
-    // Commands whose windows come later (slide dialogs, printing, export,
-    // publishing, music and media import).
+    // The show's background sound: chosen in the music panel (1369 asks
+    // for it after the current event, 1521 runs the panel), taken away
+    // (1522); the background-sound button on the shelf.
+    static constexpr uint32_t kMsgBackgroundMusic = 1369;
+    static constexpr uint32_t kMsgMusicImport = 1521;
+    static constexpr uint32_t kMsgRemoveBackgroundSound = 1522;
+    static constexpr int16_t kMusicButton = 5286;
+    // A picture (111) or a movie (113) brought in as a new slide.
+    static constexpr uint32_t kMsgImportMedia = 6613;
+    static constexpr int16_t kImportPictureKind = 111, kImportMovieKind = 113;
+    // The other commands: slide dialogs, printing, export, publishing.
     static constexpr uint32_t kMsgTransitionDialog = 1340;
     static constexpr uint32_t kMsgTimingDialog = 1341;
     static constexpr uint32_t kMsgOptionsDialog = 1342;
     static constexpr uint32_t kMsgPrint = 1372;
     static constexpr uint32_t kMsgPageSetup = 1520;
-    static constexpr uint32_t kMsgBackgroundMusic = 1369;
-    static constexpr uint32_t kMsgMusicImport = 1521;
-    static constexpr uint32_t kMsgImportMedia = 6613;
     static constexpr uint32_t kMsgExport = 6615;
     static constexpr uint32_t kMsgExportMovie = 6616;
     static constexpr uint32_t kMsgVideoEditor = 6617;
@@ -123,6 +131,14 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kCutAction = 0x70445047;   // 'pDPG'
     static constexpr uint32_t kPasteAction = 0x70505047; // 'pPPG'
     static constexpr uint32_t kMoveAction = 0x704D5047;  // 'pMPG'
+
+    // A file chosen in the media import job's open dialog: none when
+    // cancelled.
+    struct ChosenMedia {
+        fileSpec file;
+        uint32_t type = 0;
+        int32_t placement = 0;
+    };
 
     // What the builder asks of the program around it; tests put fakes in.
     struct Host {
@@ -159,6 +175,22 @@ class RPicker : public RModule, public IPickerView {
         // was not changed on the disk): the document's code; none: the
         // document writes itself.
         std::function<int32_t(RDocument& show, const fileSpec& file, bool checkDisk)> writeShow;
+        // The music panel of the builder (one song): true with the song and
+        // the panel's options (none when it gave none). Throws RMediaStatus
+        // (kMusicLibraryMissing when there are no songs).
+        std::function<bool(fileSpec* song, plat::ValueRef* options)> chooseSong;
+        // The child's Music folder shown; false when it cannot be.
+        std::function<bool()> openMusicLibrary;
+        // The media import job's open dialog of the kind (111 pictures, 113
+        // movies) in the folder kind (15, 16).
+        std::function<ChosenMedia(int16_t dialogKind, int32_t folderKind)> chooseMedia;
+        // A new untitled page with the chosen file imported onto it; none
+        // when the import failed (the job has told the child).
+        std::function<std::unique_ptr<RPage>(const ChosenMedia& media)> importMedia;
+        // The page saved as the file: 0, or the failure.
+        std::function<int32_t(RPage& page, const fileSpec& file)> savePage;
+        // The child's pictures folder, where imported slides are kept.
+        std::function<fileSpec()> picturesFolder;
     };
     // The program's own host (the real dialogs, alerts and queue).
     static Host ProgramHost();
@@ -286,6 +318,22 @@ class RPicker : public RModule, public IPickerView {
     // without one.
     void ShowBackgroundSound();
     const std::string& SoundName() const { return soundName_; }
+    // Background Music…: the music panel's song becomes the show's
+    // background sound with the panel's range, its name on the plate. No
+    // songs: the child may open her Music folder. No undo step.
+    void ChooseBackgroundMusic();
+    // The show's background sound taken away ("No Sound" on the plate).
+    void RemoveBackgroundSound();
+    // The panel's options as the show keeps them: "kStartTimePercentKey"
+    // (0 when absent), "kStopTimePercentKey" and "kFadeOutStartPercentKey"
+    // (1), "kIsSoundLoopedKey" (looped when absent).
+    static BackgroundSoundSettings MusicOptions(const plat::ValueRef& options);
+    // A picture (111) or a movie (113) chosen in the import dialog, put
+    // on a new page kept in the child's pictures folder under the file's
+    // name, which becomes the selected cell's slide (one undo step). 1 for
+    // another kind, without a selection, cancelled or a failed import
+    // (told by the importer); a failed save is told and answered.
+    int32_t ImportMediaSlide(int16_t kind);
     // Help mode on the builder's screen (the help button, the Help key).
     void StartHelp();
 

@@ -14,6 +14,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -327,6 +328,43 @@ int32_t RDocument::ExportProjectInto(const fileSpec& file, const fileSpec& folde
     if (int32_t code = copy.SaveWithPagesInto(file, folder)) return code;
     if (int32_t code = CopyBackgroundSoundInto(&copy, folder)) return code;
     return copy.Save(false);
+}
+
+int32_t RDocument::SetBackgroundSound(const std::string& path,
+                                      const BackgroundSoundSettings& settings) {
+    // The range comes from outside (a panel's options): a value that is no
+    // fraction of the sound's length is kept at the nearest end.
+    const auto fraction = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    BackgroundSoundSettings kept = settings;
+    kept.start = fraction(settings.start);
+    kept.stop = std::isfinite(settings.stop) ? fraction(settings.stop) : 1.0f;
+    kept.fadeOutStart = std::isfinite(settings.fadeOutStart) ? fraction(settings.fadeOutStart) : 1.0f;
+    kept.looped = settings.looped ? 1 : 0;
+    return current_->SetBackgroundSound(path, kept, 1) == 0 ? 0 : 1;
+}
+
+int32_t RDocument::SetBackgroundSoundRange(const std::string& path, float start, float stop,
+                                           bool looped, float fadeOutStart) {
+    BackgroundSoundSettings settings;
+    settings.start = start;
+    settings.stop = stop;
+    settings.looped = looped ? 1 : 0;
+    settings.fadeOutStart = fadeOutStart;
+    return SetBackgroundSound(path, settings);
+}
+
+int32_t RDocument::RemoveBackgroundSound() {
+    bool had = false;
+    current_->ForEachBackgroundSound(
+        [&had](const std::string&, const BackgroundSoundSettings&, int16_t n) { had = had || n == 1; });
+    if (!had) return 1;
+    return current_->RemoveBackgroundSound(1) == 0 ? 0 : 1;
+}
+
+int32_t RDocument::MakeNewPageFileName(const fileSpec& picturesFolder, std::string* name,
+                                       fileSpec* file, size_t maxLength) {
+    if (!picturesFolder.isValid() || !name || !file) return 1;
+    return MakeUniquePageFileName(picturesFolder, name, file, maxLength);
 }
 
 int32_t RDocument::SaveToFile(const fileSpec& path, bool checkOutside) {

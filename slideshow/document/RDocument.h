@@ -144,6 +144,23 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     static bool IsPictureFile(const std::string& path);
     static bool IsSoundFile(const std::string& path);
 
+    // ---- the background sound (sound entry 1) ----
+    // The sound with its play range, as fractions of its length (each kept
+    // within 0 to 1): 0, or 1 without a change for an empty path or one
+    // that cannot be written.
+    int32_t SetBackgroundSound(const std::string& path, const BackgroundSoundSettings& settings);
+    int32_t SetBackgroundSoundRange(const std::string& path, float start, float stop, bool looped,
+                                    float fadeOutStart);
+    // The show plays without a sound: 0, or 1 when it had none.
+    int32_t RemoveBackgroundSound();
+
+    // A free picture file name in the child's pictures folder for the name
+    // (the default page name when empty), given back without its
+    // extension: 0, 1 without a folder or a name, else the file layer's
+    // code.
+    static int32_t MakeNewPageFileName(const fileSpec& picturesFolder, std::string* name,
+                                       fileSpec* file, size_t maxLength);
+
     ProjectConfigFile& GetConfig() { return *current_; }
     bool IsModified() const;
     bool IsUnchangedOnDisk(const fileSpec& file) const;

@@ -208,10 +208,10 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
     Picker picker;
     usePicker(&picker);
     window->UpdateMenus(kMenuSetPicker);
-    expectItems({101, 102, 103, 106, 108, 116, 124, 126, 202, 203, 204,
+    expectItems({101, 102, 103, 106, 108, 111, 113, 116, 124, 126, 202, 203, 204,
                  213, 216, 217, 222, 232, 234, 237, 243, 244, 245, 246, 250, 320},
                 true, "129");
-    expectItems({110, 111, 112, 113, 115, 119, 121, 122, 125, 134, 210,
+    expectItems({110, 112, 115, 119, 121, 122, 125, 134, 210,
                  214, 224, 225, 238, 239, 241, 242, 249, 251, 105, 247},
                 false, "129");
     EXPECT_FALSE(commandEnabled("0219"));

@@ -9,6 +9,8 @@
 #include "interface/tests/HotSpotFixture.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace pickertest {
@@ -16,7 +18,19 @@ namespace pickertest {
 struct FakeDocuments : Pictorion::RDocumentServices {
     uint32_t GetPictureFileType() override { return Pictorion::fourCC("TPIC"); }
     uint32_t GetTemplateFileType() override { return Pictorion::fourCC("TTPL"); }
-    Pictorion::UndoManager* GetUndoManager() override { return &undo; }
+    // The application's undo managers: `undo` at the bottom, the pushed
+    // ones above it.
+    Pictorion::UndoManager* GetUndoManager() override {
+        return pushed.empty() ? &undo : pushed.back().get();
+    }
+    Pictorion::UndoManager* PushUndoManager() override {
+        pushed.push_back(std::make_unique<Pictorion::UndoManager>(
+            nullptr, Pictorion::UndoManager::kUndoItem, Pictorion::UndoManager::kRedoItem, false));
+        return pushed.back().get();
+    }
+    void PopUndoManager() override {
+        if (!pushed.empty()) pushed.pop_back();
+    }
     Pictorion::RSlideShowDocument* GetCurrentDocument() override {
         return Pictorion::CurrentSlideShowDocument();
     }
@@ -32,6 +46,7 @@ struct FakeDocuments : Pictorion::RDocumentServices {
     Pictorion::UndoManager undo{nullptr, Pictorion::UndoManager::kUndoItem,
                                 Pictorion::UndoManager::kRedoItem, false};
     hstest::Recorder application;
+    std::vector<std::unique_ptr<Pictorion::UndoManager>> pushed;
 };
 
 } // namespace pickertest

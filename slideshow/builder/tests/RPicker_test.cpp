@@ -17,6 +17,7 @@
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "paintzone/canvas/RCanvasMedia.h"
+#include "documents/pages/RPage.h"
 #include "framework/text/RParamText.h"
 #include "slideshow/document/RDocument.h"
 #include "framework/printing/dcPrint.h"
@@ -77,6 +78,41 @@ class Builder : public buildertest::BuilderTest {
         host.writeMovie = [this](RDocument& show, const std::string& file) {
             moviesWritten.push_back(file + " " + std::to_string(show.Slides().size()));
             return std::make_pair(int32_t(movieText.empty() ? 0 : 1), movieText);
+        };
+        host.chooseSong = [this](fileSpec* song, plat::ValueRef* options) {
+            ++musicPanels;
+            if (songThrows) throw RMediaStatus{songThrows};
+            if (this->song.empty()) return false;
+            *song = fileSpec(this->song.c_str(), fileEncodingPOSIX);
+            *options = songOptions;
+            return true;
+        };
+        host.openMusicLibrary = [this] {
+            ++musicFolderShown;
+            return musicFolderOpens;
+        };
+        host.chooseMedia = [this](int16_t kind, int32_t folderKind) {
+            mediaDialogs.push_back(std::to_string(kind) + " " + std::to_string(folderKind));
+            RPicker::ChosenMedia media;
+            if (!mediaChosen.empty()) media.file = fileSpec(mediaChosen.c_str(), fileEncodingPOSIX);
+            return media;
+        };
+        host.importMedia = [this](const RPicker::ChosenMedia& media) -> std::unique_ptr<RPage> {
+            imported.push_back(media.file.path());
+            if (importFails) return nullptr;
+            return std::make_unique<RPage>(spec("untitled.dbx"), nullptr, 0, SlideSettings{}, true, 1);
+        };
+        host.savePage = [this](RPage&, const fileSpec& file) {
+            pagesSaved.push_back(fs::path(file.path()).filename().string());
+            if (saveFails != 0) return saveFails;
+            // A page's save ends its undo steps: the top manager goes.
+            std::ofstream(file.path()) << "page";
+            PopUndoManager();
+            return 0;
+        };
+        host.picturesFolder = [this] {
+            fs::create_directories(folder / "Pictures");
+            return fileSpec((folder / "Pictures").c_str(), fileEncodingPOSIX);
         };
         GetClipList().Clear();
         RPicker::ResetNewSlideDefaults();
@@ -181,6 +217,19 @@ class Builder : public buildertest::BuilderTest {
     // movies written and the text a write answers.
     std::vector<std::string> movieDialogs, moviesWritten;
     std::string movieAs, movieText;
+    // The music panel: the song it gives (none: cancelled) with its
+    // options, or the code it throws; the Music folder's opening.
+    std::string song;
+    plat::ValueRef songOptions;
+    int32_t songThrows = 0;
+    int musicPanels = 0, musicFolderShown = 0;
+    bool musicFolderOpens = true;
+    // The import dialog's kinds and choice, the files imported (or not)
+    // and the pages saved (their names) with the save's answer.
+    std::vector<std::string> mediaDialogs, imported, pagesSaved;
+    std::string mediaChosen;
+    bool importFails = false;
+    int32_t saveFails = 0;
 };
 
 TEST(PickerLabels, ASlideShowsItsTimeOrHowItWaits) {
@@ -392,8 +441,7 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     show({1, 2});
     select(0);
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
-                        RPicker::kMsgOptionsDialog, RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgPublish}) {
+                        RPicker::kMsgOptionsDialog, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -1029,6 +1077,217 @@ TEST_F(Builder, PublishingReadsTheSlidesAgainKeepingTheChanges) {
     EXPECT_EQ(alerts, (std::vector<std::string>{"FileStrings.CantOpenSlideshowPage_NotFound 4108", "ContentStrings.NotReadyYet 4"}));
     EXPECT_EQ(places(), "1");
     EXPECT_EQ(std::string(document().GetFile().path()), path("Trip.dbp"));
+}
+
+// ---- the background music --------------------------------------------------------------
+
+// Background Music… (1369) runs the panel after the current event; its song
+// and options become the show's sound entry, its name on the plate. No undo
+// step; the show has a change to save.
+TEST_F(Builder, TheMusicPanelsSongAndRangeBecomeTheShowsBackgroundSound) {
+    using plat::Value;
+    struct Case {
+        const char* name;
+        plat::ValueRef options;
+        const char* entry;
+    };
+    const auto options = [](double start, double stop, double fade, plat::ValueRef looped) {
+        plat::Dictionary d{{"kStartTimePercentKey", Value::real(start)},
+                           {"kStopTimePercentKey", Value::real(stop)},
+                           {"kFadeOutStartPercentKey", Value::real(fade)}};
+        if (looped) d["kIsSoundLoopedKey"] = looped;
+        return Value::dictionary(std::move(d));
+    };
+    const Case cases[] = {
+        {"no options", nullptr, "0.00,1.00,1,1.00"},
+        {"none of the keys", Value::dictionary({{"kRangePresetIndexKey", Value::integer(1)}}),
+         "0.00,1.00,1,1.00"},
+        {"a range played once", options(0.25, 0.5, 0.9, Value::boolean(false)), "0.25,0.50,0,0.90"},
+        {"looped when the key is absent", options(0.1, 0.75, 0.7, nullptr), "0.10,0.75,1,0.70"},
+        {"whole numbers", Value::dictionary({{"kStartTimePercentKey", Value::integer(0)},
+                                             {"kStopTimePercentKey", Value::integer(1)},
+                                             {"kIsSoundLoopedKey", Value::integer(0)}}),
+         "0.00,1.00,0,1.00"},
+        {"outside the sound", options(-0.5, 1.5, 2.0, Value::boolean(true)), "0.00,1.00,1,1.00"},
+    };
+    song = path("Happy Tune.wav");
+    for (const Case& c : cases) {
+        show({1});
+        songOptions = c.options;
+        say(RPicker::kMsgBackgroundMusic);
+        EXPECT_EQ(musicPanels, 0) << c.name << ": the panel waits for the next event";
+        run(20);
+        EXPECT_EQ(musicPanels, 1) << c.name;
+        const char* entry = document().GetConfig().GetEntryText(ProjectConfigFile::List::Sounds, 1);
+        ASSERT_TRUE(entry) << c.name;
+        EXPECT_EQ(std::string(entry), "/" + (folder / "Happy Tune.wav").relative_path().string() + "," + c.entry)
+            << c.name;
+        EXPECT_EQ(picker->SoundName(), "Happy Tune") << c.name;
+        EXPECT_TRUE(document().IsModified()) << c.name;
+        EXPECT_FALSE(documents.undo.CanUndo()) << c.name;
+        EXPECT_TRUE(alerts.empty()) << c.name;
+        musicPanels = 0;
+        picker.reset();
+    }
+}
+
+// A song whose path holds a comma keeps it through the project file.
+TEST_F(Builder, ASongsPathWithACommaSurvivesTheProjectFile) {
+    show({1});
+    song = path("Hello, Sun.wav");
+    say(RPicker::kMsgMusicImport);
+    ASSERT_EQ(picker->SaveProject(true), 1) << "no name chosen";
+    saveAs = path("music.dbp");
+    ASSERT_EQ(picker->SaveProject(true), 0);
+    RDocument again(spec("music.dbp"), false);
+    std::string read;
+    again.GetConfig().ForEachBackgroundSound(
+        [&](const std::string& p, const BackgroundSoundSettings&, int16_t) { read = p; });
+    EXPECT_EQ(read, song);
+}
+
+// Without songs the child may open her Music folder; the folder that will
+// not open, and any other failure of the panel, say so. Nothing changes.
+TEST_F(Builder, NoMusicAsksToOpenTheMusicFolderAndOtherFailuresSaySo) {
+    const std::string missing = "FileStrings.CantImportFromITunes_LibraryIsMissing 4111";
+    const std::string notFound = "FileStrings.CantImportFromITunes_iTunesNotFound 4";
+    struct Case {
+        const char* name;
+        int32_t code;
+        int16_t answer;
+        bool opens;
+        std::vector<std::string> alerts;
+        int shown;
+    };
+    const Case cases[] = {
+        {"no songs, open the folder", kMusicLibraryMissing, 16, true, {missing}, 1},
+        {"no songs, the folder will not open", kMusicLibraryMissing, 16, false, {missing, notFound}, 1},
+        {"no songs, not now", kMusicLibraryMissing, 1, true, {missing}, 0},
+        {"no panel", -7777, 0, true, {notFound}, 0},
+        {"cancelled", 0, 0, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        show({1});
+        alerts.clear();
+        musicFolderShown = 0;
+        songThrows = c.code;
+        answers = {c.answer};
+        musicFolderOpens = c.opens;
+        song.clear();
+        const bool modified = document().IsModified();
+        say(RPicker::kMsgMusicImport);
+        EXPECT_EQ(alerts, c.alerts) << c.name;
+        EXPECT_EQ(musicFolderShown, c.shown) << c.name;
+        EXPECT_EQ(document().GetConfig().GetEntryText(ProjectConfigFile::List::Sounds, 1), nullptr) << c.name;
+        EXPECT_EQ(document().IsModified(), modified) << c.name;
+        picker.reset();
+    }
+}
+
+// 1522 takes the sound away: "No Sound" on the plate, no entry; again it
+// changes nothing.
+TEST_F(Builder, TakingTheMusicAwayLeavesNoSound) {
+    show({1});
+    song = path("tune.aiff");
+    say(RPicker::kMsgMusicImport);
+    ASSERT_EQ(picker->SoundName(), "tune");
+    say(RPicker::kMsgRemoveBackgroundSound);
+    EXPECT_EQ(picker->SoundName(), "No Sound");
+    EXPECT_EQ(document().GetConfig().GetEntryText(ProjectConfigFile::List::Sounds, 1), nullptr);
+    EXPECT_EQ(document().RemoveBackgroundSound(), 1) << "none left";
+    say(RPicker::kMsgRemoveBackgroundSound);
+    EXPECT_EQ(picker->SoundName(), "No Sound");
+    EXPECT_TRUE(alerts.empty());
+}
+
+// ---- a picture or movie brought in as a slide ------------------------------------------
+
+// Add > A Picture… (111) and A Movie… (113): the import dialog of the
+// kind, the file on a new page kept in the pictures folder under its own
+// name, which becomes the selected cell's slide in place of the one there;
+// one undo step. Other kinds open nothing.
+TEST_F(Builder, AnImportedPictureOrMovieBecomesTheSelectedCellsSlide) {
+    struct Case {
+        int16_t kind;
+        int16_t cell;
+        const char* dialog;
+        const char* chosen;
+        const char* places;
+    };
+    // The pictures folder's names are the file's, numbered.
+    const Case cases[] = {{111, 1, "111 15", "beach.jpg", "1 beach1 3"},
+                          {113, 2, "113 16", "my dog.mp4", "1 beach1 my dog1"},
+                          {111, 3, "111 15", "beach.png", "1 beach1 my dog1 beach2"}};
+    // The builder's steps are on a manager of its own, which the pages'
+    // saves leave alone.
+    UndoManager* builders = PushUndoManager();
+    show({1, 2, 3});
+    for (const Case& c : cases) {
+        mediaDialogs.clear();
+        mediaChosen = picture(c.chosen);
+        select(c.cell);
+        RMessage message(RPicker::kMsgImportMedia, nullptr, c.kind);
+        picker->ListenToMessage(message, c.kind);
+        EXPECT_EQ(mediaDialogs, std::vector<std::string>{c.dialog});
+        EXPECT_EQ(places(), c.places) << c.chosen;
+        const RDocument::SlideEntry* slide = document().FindSlide(int16_t(c.cell + 1));
+        ASSERT_TRUE(slide) << c.chosen;
+        EXPECT_EQ(fs::path(slide->file.path()).parent_path(), folder / "Pictures") << c.chosen;
+        EXPECT_TRUE(fs::exists(slide->file.path())) << c.chosen;
+        EXPECT_EQ(picker->Strip()->GetSelectedItem(), c.cell);
+    }
+    EXPECT_EQ(pagesSaved, (std::vector<std::string>{"beach1.dbx", "my dog1.dbx", "beach2.dbx"}));
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(GetUndoManager(), builders);
+    // Each import is one undo step.
+    say(RPicker::kMsgUndo);
+    say(RPicker::kMsgUndo);
+    EXPECT_EQ(places(), "1 beach1 3");
+    say(RPicker::kMsgUndo);
+    EXPECT_EQ(places(), "1 2 3");
+
+    mediaDialogs.clear();
+    EXPECT_EQ(picker->ImportMediaSlide(112), 1);
+    EXPECT_TRUE(mediaDialogs.empty()) << "a sound is no slide";
+}
+
+// Nothing selected, cancelled, or the import failed (the importer told the
+// child): nothing saved or changed. A failed save is told, 10313 as a full
+// disk; the slides stay.
+TEST_F(Builder, AnImportThatCannotBeMadeOrKeptChangesNoSlide) {
+    show({1});
+    mediaChosen = picture("beach.jpg");
+    EXPECT_EQ(picker->ImportMediaSlide(111), 1);
+    EXPECT_TRUE(mediaDialogs.empty()) << "no selected cell";
+
+    select(0);
+    mediaChosen.clear();
+    EXPECT_EQ(picker->ImportMediaSlide(111), 1);
+    EXPECT_TRUE(imported.empty()) << "cancelled";
+
+    mediaChosen = picture("beach.jpg");
+    importFails = true;
+    EXPECT_EQ(picker->ImportMediaSlide(113), 1);
+    EXPECT_EQ(imported.size(), 1u);
+    EXPECT_TRUE(pagesSaved.empty());
+    EXPECT_TRUE(alerts.empty()) << "the importer has told the child";
+    importFails = false;
+
+    struct Case {
+        int32_t code;
+        const char* alert;
+    };
+    const Case cases[] = {{10313, "FileStrings.CantPerformOperation_SystemDiskFull 4"},
+                          {10300, "FileStrings.CantSaveFile 4"},
+                          {-36, "FileStrings.CantSaveFile 4"}};
+    for (const Case& c : cases) {
+        alerts.clear();
+        saveFails = c.code;
+        EXPECT_EQ(picker->ImportMediaSlide(111), c.code);
+        EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
+        EXPECT_EQ(places(), "1");
+        EXPECT_FALSE(documents.undo.CanUndo());
+    }
 }
 
 } // namespace
