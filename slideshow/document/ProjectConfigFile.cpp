@@ -106,11 +106,20 @@ bool ProjectConfigFile::IsUnchangedOnDisk() const {
            st.modifiedNanoseconds == recordedNanos_;
 }
 
-void ProjectConfigFile::TakeDiskRecord(const ProjectConfigFile& other) {
-    std::copy(std::begin(other.modDate_), std::end(other.modDate_), modDate_);
-    recordedSize_ = other.recordedSize_;
-    recordedTime_ = other.recordedTime_;
-    recordedNanos_ = other.recordedNanos_;
+ProjectConfigFile::DiskRecord ProjectConfigFile::GetDiskRecord() const {
+    DiskRecord record;
+    std::copy(std::begin(modDate_), std::end(modDate_), record.modDate);
+    record.size = recordedSize_;
+    record.time = recordedTime_;
+    record.nanos = recordedNanos_;
+    return record;
+}
+
+void ProjectConfigFile::SetDiskRecord(const DiskRecord& record) {
+    std::copy(std::begin(record.modDate), std::end(record.modDate), modDate_);
+    recordedSize_ = record.size;
+    recordedTime_ = record.time;
+    recordedNanos_ = record.nanos;
 }
 
 std::string ProjectConfigFile::FolderPath() const {

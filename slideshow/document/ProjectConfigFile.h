@@ -102,10 +102,17 @@ class ProjectConfigFile : public OpNew, public Pictorion::RProjectConfiguration 
     // Whether the file on disk is still as last read or written (a missing
     // file counts as unchanged).
     bool IsUnchangedOnDisk() const;
-    // Takes the other's record of the file on disk (its size, time and
-    // date), as when an earlier copy of the settings comes back by undo:
-    // the file itself did not change then.
-    void TakeDiskRecord(const ProjectConfigFile& other);
+    // What is known of the file on disk as last read or written: kept across
+    // an earlier copy of the settings coming back by undo, as the file
+    // itself did not change then.
+    struct DiskRecord {
+        uint8_t modDate[6] = {};
+        uint64_t size = 0;
+        int64_t time = 0;
+        int64_t nanos = 0;
+    };
+    DiskRecord GetDiskRecord() const;
+    void SetDiskRecord(const DiskRecord& record);
 
   private:
     void RecordDate();

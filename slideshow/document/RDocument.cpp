@@ -601,11 +601,11 @@ void RDocument::TakeProjectConfiguration(const RProjectConfiguration& configurat
     if (!config) return;
     // The file on disk is as last read or written, whatever the settings
     // that come back recorded of it then.
-    const ProjectConfigFile disk(*working_);
+    const ProjectConfigFile::DiskRecord disk = working_->GetDiskRecord();
+    const bool sameFile = working_->File().path() && config->File().path() &&
+                          std::string(working_->File().path()) == config->File().path();
     *working_ = *config;
-    if (disk.File().path() && config->File().path() &&
-        std::string(disk.File().path()) == config->File().path())
-        working_->TakeDiskRecord(disk);
+    if (sameFile) working_->SetDiskRecord(disk);
     current_ = working_.get();
     // The slides as the configuration holds them (no entry is dropped).
     std::vector<SlideEntry> added;

@@ -95,6 +95,18 @@ void clickAt(CanvasSession& r, int x, int y) {
     click(r.dpy);
 }
 
+// The share page's title (typed over what it proposes), description and tags.
+void fillSharePage(Display* dpy, CanvasSession& r, int left, int top, const char* title,
+                   const char* description, const char* tags) {
+    clickAt(r, left + kTitleX, top + kTitleY);
+    eraseField(dpy, 40);
+    typeText(dpy, title);
+    clickAt(r, left + kDescriptionX, top + kDescriptionY);
+    typeText(dpy, description);
+    clickAt(r, left + kTagsX, top + kTagsY);
+    typeText(dpy, tags);
+}
+
 // What the service received last, by HTTPS with the test certificate.
 std::string lastUpload(const plat::testing::LoopbackHttpsService& service) {
     plat::RunLoop loop{std::make_shared<plat::SteadyClock>()};
@@ -200,13 +212,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     from = r.log.size();
     clickAt(r, left + kPopupX, top + kPopupY);
     if (!says(r, "publish: category Pets", from, "the category popup")) return 1;
-    clickAt(r, left + kTitleX, top + kTitleY);
-    eraseField(dpy, 40);
-    typeText(dpy, "My Cat");
-    clickAt(r, left + kDescriptionX, top + kDescriptionY);
-    typeText(dpy, "I painted my cat");
-    clickAt(r, left + kTagsX, top + kTagsY);
-    typeText(dpy, "cats, paint");
+    fillSharePage(dpy, r, left, top, "My Cat", "I painted my cat", "cats, paint");
     awaitIdle(dpy, r.window, Clock::now() + kWait);
     saveWindowPNG(dpy, r.window, (shots / "publish_share.png").string());
     from = r.log.size();
@@ -305,13 +311,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (again.empty() || std::sscanf(again.c_str() + again.find(" at ") + 4, "%d %d", &left, &top) != 2)
         return fail("the builder's command opened no publishing window", r.log);
     if (!says(r, "publish: 2 categories", from, "the categories in the builder")) return 1;
-    clickAt(r, left + kTitleX, top + kTitleY);
-    eraseField(dpy, 40);
-    typeText(dpy, "My Show");
-    clickAt(r, left + kDescriptionX, top + kDescriptionY);
-    typeText(dpy, "One picture");
-    clickAt(r, left + kTagsX, top + kTagsY);
-    typeText(dpy, "show");
+    fillSharePage(dpy, r, left, top, "My Show", "One picture", "show");
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!says(r, "publish: the terms page", from, "Next in the builder")) return 1;
     awaitIdle(dpy, r.window, Clock::now() + kWait);
