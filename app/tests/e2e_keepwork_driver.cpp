@@ -18,10 +18,11 @@
 //           as PDF": each of the PDF's two pages, rasterised by pdftoppm,
 //           holds the canvas stretched over its printable area
 //           (keepwork_print_page1.png, keepwork_print_page2.png).
-// printfour: the print dialog's "4 pages" clicked in its pane, the
-//           preview showing the picture on four tiles
-//           (keepwork_printfour_pane.png), and
-//           the PDF saved by Return has four pages.
+// printfour: on a CUPS server of the driver's own with a cups-pdf queue,
+//           File > Print… by mouse, the queue clicked in "Print to:", the
+//           pane's "4 pages" clicked, the preview showing the picture on
+//           four tiles (keepwork_printfour_pane.png), and Return: the
+//           queue's PDF has four pages whose tiles join into the canvas.
 // unfocused: a small window of the driver's own takes the keyboard focus;
 //           a line drawn then appears beside the first on the white canvas
 //           (keepwork_unfocused.png), and the door's question shows
@@ -34,9 +35,11 @@
 // with the property lists'.
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 #include "platform/print/Spawner.h"
+#include "platform/print/tests/CupsPdfQueue.h"
 
 #include <X11/keysym.h>
 
@@ -157,9 +160,11 @@ bool allWhite(const Pixels& p) {
 
 // Starts the program on the session's display and waits for the easel's
 // white canvas and the paint zone's menus; false after saying why.
-bool start(Session& s, const fs::path& bundle, const fs::path& home) {
+bool start(Session& s, const fs::path& bundle, const fs::path& home,
+           const std::vector<std::string>& environment = {}) {
     const auto deadline = Clock::now() + std::chrono::seconds(40);
-    s.window = startProgram(s.dpy, s.displayName, bundle, home, s.program, s.log, deadline);
+    s.window = startProgram(s.dpy, s.displayName, bundle, home, s.program, s.log, deadline, {},
+                            environment);
     if (!s.window) return false;
     if (!readCanvas(s.program, s.log, s.canvas, deadline))
         return fail("the easel did not open", s.log), false;
@@ -189,8 +194,9 @@ Pixels stroke(Session& s, const std::vector<std::pair<double, double>>& at, cons
 // Starts the program and paints the line through the canvas's fractions:
 // the canvas then, empty after saying why.
 Pixels startAndPaint(Session& s, const fs::path& bundle, const fs::path& home,
-                     const std::vector<std::pair<double, double>>& at) {
-    if (!start(s, bundle, home)) return {};
+                     const std::vector<std::pair<double, double>>& at,
+                     const std::vector<std::string>& environment = {}) {
+    if (!start(s, bundle, home, environment)) return {};
     const Pixels painted = stroke(s, at, shotOf(s.dpy, s.window, s.canvas));
     if (painted.empty()) fail("the pencil drew nothing", s.log);
     return painted;
@@ -469,18 +475,50 @@ fs::path documentPdf(const fs::path& home) {
     return {};
 }
 
+// A page rasterised from a sheet standing up that printed a page lying
+// across: the printer turned it a quarter anticlockwise, so it is turned
+// back (its width becomes the height).
+std::vector<uint32_t> turnedBack(const std::vector<uint32_t>& page, int& w, int& h) {
+    std::vector<uint32_t> back(page.size());
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < h; ++x)
+            back[size_t(y * h + x)] = page[size_t((h - 1 - x) * w + y)];
+    std::swap(w, h);
+    return back;
+}
+
+// The print dialog's "Print to:" row that the log names `name`: its place.
+bool destinationAt(Session& s, const std::string& name, size_t from, int& x, int& y) {
+    const std::string said = " (" + name + ") at ";
+    if (!awaitLog(s, said, from)) return false;
+    return std::sscanf(s.log.c_str() + s.log.find(said, from) + said.size(), "%d,%d", &x, &y) == 2;
+}
+
+// File > Print…: thirteen items and three separators down the File menu.
+constexpr int kFileMenu = 2, kPrintItems = 13, kPrintSeparators = 3;
+
 int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
-    const Pixels picture = startAndPaint(s, bundle, home, kBox);
+    plat::testing::CupsPdfQueue queue;
+    if (!queue.usable()) {
+        std::fprintf(stderr, "e2e: no CUPS queue: %s\n", queue.why().c_str());
+        return geteuid() == 0 ? 1 : 77; // skipped where cups-pdf cannot run
+    }
+    const Pixels picture = startAndPaint(s, bundle, home, kBox, {queue.environment()});
     if (picture.empty()) return 1;
     const size_t from = s.log.size();
     const Pixels before = middle(s);
-    clickAt(s, kPrintX, kPrintY);
+    if (!chooseFromMenuLive(s.dpy, s.window, s.program, s.log, kFileMenu, kPrintItems,
+                            kPrintSeparators, "106"))
+        return 1;
     if (!awaitLog(s, "print: the print dialog is shown", from))
-        return fail("the print button showed no print dialog", s.log);
-    int fourX = 0, fourY = 0, previewX = 0, previewY = 0;
+        return fail("File > Print… showed no print dialog", s.log);
+    int queueX = 0, queueY = 0, fourX = 0, fourY = 0, previewX = 0, previewY = 0;
+    if (!destinationAt(s, queue.name(), from, queueX, queueY))
+        return fail("the print dialog does not offer the queue " + queue.name(), s.log);
     if (!paneItem(s, 22, from, fourX, fourY) || !paneItem(s, 26, from, previewX, previewY))
         return fail("the print dialog shows no pane", s.log);
     if (!awaitDialog(s, before)) return fail("the print dialog is not on the screen", s.log);
+    clickAt(s, queueX, queueY);
     // The preview, 112 x 84 around its middle, changes to four tiles.
     const Area preview{previewX - 56, previewY - 42, 112, 84};
     const Pixels one = shotOf(s.dpy, s.window, preview);
@@ -501,9 +539,20 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
         kPreviewGrey)
         return fail("the preview shows one tile, not four", s.log);
 
-    if (!printByReturn(s, "printfour", nullptr, before, from)) return 1;
-    const fs::path pdf = documentPdf(home);
-    if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), s.log);
+    const auto printed = answerByReturn(s,
+                                        {"print: the print dialog is shown", "easel: printed ",
+                                         "keepwork_printfour_dialog.png"},
+                                        before, from);
+    if (!printed) return 1;
+    if (printed->rest.size() < 4 || printed->rest.compare(printed->rest.size() - 4, 4, " (0)") != 0)
+        return fail("the picture was not printed", s.log);
+    const std::vector<fs::path> out =
+        queue.awaitOutput(1, Clock::now() + std::chrono::minutes(2));
+    if (out.size() != 1)
+        return fail("the queue wrote no PDF into " + queue.outputFolder().string() + "\n" +
+                        queue.errorLog(),
+                    s.log);
+    const fs::path& pdf = out.front();
     const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
     int pages = 0;
     double sheetW = 0, sheetH = 0;
@@ -512,11 +561,16 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
         std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 4 ||
         std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &sheetW, &sheetH) != 2)
         return fail("pdfinfo does not find four pages: " + info.output, s.log);
+    // The pages lie across the sheet (a first user prints landscape); the
+    // queue's printer stands the sheet up.
+    const bool turned = sheetW < sheetH;
+    if (turned) std::swap(sheetW, sheetH);
 
     // Each page is one quarter of the canvas (top left, top right, bottom
     // left, bottom right) stretched over the printable area, the sheet
     // within margins of 18 points. Rasterised at the quarter's scale across
-    // and put back in its place, the four join into the canvas.
+    // (turned back when the printer turned it) and put back in its place,
+    // the four join into the canvas.
     savePixels(picture, s.canvas, s.shots / "keepwork_printfour_canvas.png");
     const int quarterW = s.canvas.width / 2, quarterH = s.canvas.height / 2;
     const double margin = 18, areaW = sheetW - 2 * margin, areaH = sheetH - 2 * margin;
@@ -533,6 +587,7 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
         const bool read = ppm.exitCode == 0 && readPPM(raster.string() + ".ppm", w, h, page);
         fs::remove(raster.string() + ".ppm");
         if (!read) return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        if (turned) page = turnedBack(page, w, h);
         saveRGBPNG(page, w, h, (s.shots / ("keepwork_printfour_page" + number + ".png")).string());
         const int left = int(std::lround(margin * dpi / 72)), top = left;
         const double scaleY = areaH * dpi / 72 / quarterH;
@@ -573,9 +628,7 @@ int print(Session& s, const fs::path& bundle, const fs::path& home) {
     const std::string& printed = save->rest;
     if (printed.size() < 4 || printed.compare(printed.size() - 4, 4, " (0)") != 0)
         return fail("the picture was not printed", s.log);
-    fs::path pdf;
-    for (const fs::directory_entry& e : fs::directory_iterator(home / "Documents"))
-        if (e.path().extension() == ".pdf") pdf = e.path();
+    const fs::path pdf = documentPdf(home);
     if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), s.log);
 
     // Two sheets, one for each copy; the printable area at the canvas's

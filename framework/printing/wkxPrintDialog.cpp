@@ -482,6 +482,21 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
     // The choices of the other kind of pane, hidden, leave no trace.
     dialog->update();
     plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
+    // Where the visible rows of "Print to:" are, as drivers of the window
+    // click them.
+    if (wkxTextList1* list = dialog->destinations()) {
+        const dcRect b = list->getBounds();
+        const int cell = int(list->getCellSize() >> 16);
+        for (int row = list->getFirstVisibleRow();
+             cell > 0 && row <= int(list->getMaximum()) &&
+             b.top + (row - list->getFirstVisibleRow() + 1) * cell <= b.bottom;
+             ++row) {
+            const int y = b.top + (row - list->getFirstVisibleRow()) * cell + cell / 2;
+            const dcPoint at = dialog->localToGlobal({int16_t(b.left + 40), int16_t(y)});
+            plat::logf(plat::LogLevel::Info, "print: destination %d (%s) at %d,%d", row,
+                       list->getRowText(int16_t(row)).cString(), int(at.x), int(at.y));
+        }
+    }
     if (dialog->pane()) {
         // Where the pane's controls are, as drivers of the window look for them.
         for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintLandscape; ++id)

@@ -157,7 +157,7 @@ Status PrintSession::deliver(const std::vector<uint8_t>& pdf) {
     if (!known) return kPrintNoDefaultPrinter;
     TempPdf file;
     if (const Status s = file.write(pdf)) return s;
-    return submitToPrinter(spawner_, printer, settings_.jobName, file.path());
+    return submitToPrinter(spawner_, printer, settings_.jobName, file.path(), format_.paper.name);
 }
 
 void PrintSession::cancelDocument() {

@@ -1,5 +1,7 @@
 #include "platform/print/Printers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace plat {
@@ -64,10 +66,22 @@ std::vector<PrinterInfo> listPrinters(Spawner& spawner) {
 }
 
 Status submitToPrinter(Spawner& spawner, const std::string& printer, std::string_view title,
-                       const std::string& pdfPath) {
+                       const std::string& pdfPath, std::string_view paper) {
     // The path is absolute, so lp cannot read it as an option.
     if (!isValidPrinterName(printer) || pdfPath.empty() || pdfPath[0] != '/') return kStatusParam;
-    const SpawnResult r = spawner.run({"lp", "-d", printer, "-t", jobTitle(title), pdfPath});
+    std::vector<std::string> argv{"lp", "-d", printer, "-t", jobTitle(title)};
+    // The sheet the pages were laid out for, so the printer neither crops
+    // nor shifts them onto its own default paper.
+    const bool named = !paper.empty() && paper.size() <= 32 &&
+                       std::all_of(paper.begin(), paper.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                       });
+    if (named) {
+        argv.push_back("-o");
+        argv.push_back("media=" + std::string(paper));
+    }
+    argv.push_back(pdfPath);
+    const SpawnResult r = spawner.run(argv);
     if (r.status != kStatusOK) return r.status;
     return r.exitCode == 0 ? kStatusOK : kPrintGeneralError;
 }

@@ -21,9 +21,11 @@ std::vector<PrinterInfo> listPrinters(Spawner& spawner);
 bool isValidPrinterName(std::string_view name);
 
 // Sends the PDF file at an absolute path to the printer with a title, as
-// one job. kStatusParam for a bad name or a relative path, kPrintGeneralError
-// when lp fails, kStatusFileNotFound when lp is missing.
+// one job, on the paper named (CUPS' media name: "A4", "Letter"; none when
+// empty or not letters and digits alone). kStatusParam for a bad name or a
+// relative path, kPrintGeneralError when lp fails, kStatusFileNotFound when
+// lp is missing.
 Status submitToPrinter(Spawner& spawner, const std::string& printer, std::string_view title,
-                       const std::string& pdfPath);
+                       const std::string& pdfPath, std::string_view paper = {});
 
 } // namespace plat

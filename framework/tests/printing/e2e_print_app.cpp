@@ -47,9 +47,9 @@ class PrintApplication final : public e2e::Application {
         plat::events().setBeepHandler([] { say("beep"); });
         cups_.printers({"Office", "Kitchen"}, "Kitchen");
         cups_.onRun = [](const std::vector<std::string>& argv) {
-            if (argv.at(0) == "lp" && argv.size() == 6)
+            if (argv.at(0) == "lp" && argv.size() >= 6)
                 say("printed " + argv[2] + " " +
-                    std::to_string(plat::testing::pdfPageCount(argv[5])) + " pages");
+                    std::to_string(plat::testing::pdfPageCount(argv.back())) + " pages");
         };
         cups_.answer("lp", "-d", {plat::kStatusOK, 0, "request id is 1\n"});
         plat::PrintSessionOptions options;

@@ -60,6 +60,31 @@ TEST(Printers, SubmitPassesEveryPartAsItsOwnArgument) {
     EXPECT_EQ(spawner.calls[0], expected);
 }
 
+// The paper goes to lp as the media option only when it is a plain name.
+TEST(Printers, SubmitAsksForThePaperByItsName) {
+    struct Case {
+        const char* paper;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"A4", {"-o", "media=A4"}},
+        {"Letter", {"-o", "media=Letter"}},
+        {"", {}},
+        {"A4 -o page-ranges=1", {}},
+        {"A4,sides=two", {}},
+        {"-h", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        FakeSpawner spawner;
+        spawner.answer("lp", "", {kStatusOK, 0, ""});
+        ASSERT_EQ(submitToPrinter(spawner, "Office", "t", "/tmp/x.pdf", c.paper), kStatusOK);
+        std::vector<std::string> expected{"lp", "-d", "Office", "-t", "t"};
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        expected.push_back("/tmp/x.pdf");
+        EXPECT_EQ(spawner.calls.at(0), expected);
+    }
+}
+
 TEST(Printers, SubmitRefusalsAndFailures) {
     FakeSpawner spawner;
     spawner.answer("lp", "", {kStatusOK, 1, ""});

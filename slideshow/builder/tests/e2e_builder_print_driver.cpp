@@ -15,9 +15,12 @@
 // 4. The PDF has one page, standing up as page setup said; the four
 //    slides are in the first four of its six places, the others white
 //    (builder_print_sheet.png is the page as printed).
-// 5. File > Print… again, "folded card": one page of four places, slide 1
-//    top left and 4 top right upside down, 2 bottom left and 3 bottom right
-//    the right way up (builder_print_card.png). Slide n holds n strokes, each
+// 5. File > Print… again, to a cups-pdf queue on a CUPS server of the
+//    driver's own (clicked in "Print to:"), "folded card": the queue's PDF
+//    has one page of four places, slide 1 top left and 4 top right upside
+//    down, 2 bottom left and 3 bottom right the right way up
+//    (builder_print_card.png). Where cups-pdf cannot run (it runs only as
+//    root) the card goes to a PDF file instead. Slide n holds n strokes, each
 //    dipping in its middle, so a slide upside down has its top stroke bulge
 //    up.
 // Every child it starts is ended before it returns.
@@ -27,6 +30,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 #include "platform/print/Spawner.h"
+#include "platform/print/tests/CupsPdfQueue.h"
 
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -89,11 +93,15 @@ bool readPPM(const fs::path& file, int& width, int& height, std::vector<uint32_t
     return true;
 }
 
-// File > Print… (Ctrl+P) in the builder, the pane's layout `item` clicked
-// and seen in the preview (`shot`), Return, and the PDF's save dialog by
-// Return: false (reported) when the slide show was not printed.
+// The print dialog's "Print to:" row for PDF files.
+const std::string kSaveAsPdf = "Save as PDF";
+
+// File > Print… (Ctrl+P) in the builder, the row `destination` clicked in
+// "Print to:", the pane's layout `item` clicked and seen in the preview
+// (`shot`), Return, and for "Save as PDF" the PDF's save dialog by Return:
+// false (reported) when the slide show was not printed.
 bool printWith(Display* dpy, Window window, Child& child, std::string& log, int item,
-               const std::string& named, const fs::path& shot) {
+               const std::string& named, const fs::path& shot, const std::string& destination) {
     size_t from = log.size();
     chord(dpy, "p");
     if (readLine(child.out, "print: the print dialog is shown", log, Clock::now() + kWait, from)
@@ -105,6 +113,13 @@ bool printWith(Display* dpy, Window window, Child& child, std::string& log, int 
         return fail("the print dialog shows no slides' pane", log), false;
     const Area preview{previewX - 56, previewY - 42, 112, 84};
     const Pixels one = settled(dpy, window, preview, Clock::now() + kWait);
+    const std::string row = " (" + destination + ") at ";
+    const std::string found = readLine(child.out, row, log, Clock::now() + kWait, from);
+    int rowX = 0, rowY = 0;
+    if (found.empty() || std::sscanf(found.c_str() + row.size(), "%d,%d", &rowX, &rowY) != 2)
+        return fail("the print dialog does not offer " + destination, log), false;
+    moveTo(dpy, window, rowX, rowY);
+    click(dpy);
     moveTo(dpy, window, itemX, itemY);
     click(dpy);
     moveTo(dpy, window, kRestX, kRestY);
@@ -114,11 +129,15 @@ bool printWith(Display* dpy, Window window, Child& child, std::string& log, int 
     saveSettledWindowPNG(dpy, window, shot.string());
     from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
-    if (readLine(child.out, "print: where the PDF goes, asked", log, Clock::now() + kWait, from)
+    const bool toFile = destination == kSaveAsPdf;
+    if (toFile &&
+        readLine(child.out, "print: where the PDF goes, asked", log, Clock::now() + kWait, from)
             .empty())
         return fail("Return in the print dialog did not ask where the PDF goes", log), false;
     // The save dialog takes Return once it is up: press until it is gone.
     const std::string printed = [&] {
+        if (!toFile)
+            return readLine(child.out, "builder: printed ", log, Clock::now() + 3 * kWait, from);
         for (int tries = 0; tries < 40; ++tries) {
             tap(dpy, keycodeNamed(dpy, "Return"));
             const std::string line = readLine(child.out, "builder: printed ", log,
@@ -132,13 +151,13 @@ bool printWith(Display* dpy, Window window, Child& child, std::string& log, int 
     return true;
 }
 
-// The one page of the PDF in the home's Documents, drawn by pdftoppm at
-// `dpi` (saved as `shot`), and the page's size in points: false (reported)
-// when the PDF has not one page.
-bool onePage(const fs::path& home, int dpi, const fs::path& shot, std::string& log,
-             std::vector<uint32_t>& rgb, int& pw, int& ph, double& w, double& h) {
-    const fs::path pdf = documentPdf(home);
-    if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), log), false;
+// The one page of the PDF, drawn by pdftoppm at `dpi` (saved as `shot`)
+// in `home`, and the page's size in points: false (reported) when the PDF
+// has not one page. The PDF is removed.
+bool onePage(const fs::path& pdf, const fs::path& home, int dpi, const fs::path& shot,
+             std::string& log, std::vector<uint32_t>& rgb, int& pw, int& ph, double& w,
+             double& h) {
+    if (pdf.empty()) return fail("no PDF was printed", log), false;
     const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
     int pages = 0;
     const size_t pagesAt = info.output.find("Pages:");
@@ -212,12 +231,19 @@ std::optional<CardSlide> cardSlide(const std::vector<uint32_t>& rgb, int pw, int
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
+    plat::testing::CupsPdfQueue queue;
+    if (!queue.usable()) {
+        if (geteuid() == 0) return fail("no CUPS queue: " + queue.why());
+        std::printf("e2e: the card goes to a PDF file: %s\n", queue.why().c_str());
+    }
+    std::vector<std::string> environment{"DAUBERY_AUDIO=null"};
+    if (queue.usable()) environment.push_back(queue.environment());
     Child child;
     std::string log;
     Window window = 0;
     Area canvas;
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, child, log,
-                   window, canvas, {"DAUBERY_AUDIO=null"}))
+                   window, canvas, environment))
         return 1;
     moveTo(dpy, window, kRestX, kRestY);
 
@@ -258,14 +284,16 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // 3. File > Print…: six slides a page, chosen in the pane.
     if (!printWith(dpy, window, child, log, kSixAPage, "\"6 a page\"",
-                   shots / "builder_print_pane.png"))
+                   shots / "builder_print_pane.png", kSaveAsPdf))
         return 1;
 
     // 4. One page, standing up, four slides in six places.
     std::vector<uint32_t> rgb;
     int pw = 0, ph = 0;
     double w = 0, h = 0;
-    if (!onePage(home, 36, shots / "builder_print_sheet.png", log, rgb, pw, ph, w, h)) return 1;
+    if (!onePage(documentPdf(home), home, 36, shots / "builder_print_sheet.png", log, rgb, pw, ph,
+                 w, h))
+        return 1;
     if (!(h > w)) return fail("the page does not stand up as page setup chose", log);
     // The printable area (half an inch in from each edge at most) in three
     // rows of two: a painted slide has dark pixels, an empty place none.
@@ -289,9 +317,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // 5. The folded card: slides 1 to 4 on one page, the top row turned.
     if (!printWith(dpy, window, child, log, kCard, "\"folded card\"",
-                   shots / "builder_print_card_pane.png"))
+                   shots / "builder_print_card_pane.png",
+                   queue.usable() ? queue.name() : kSaveAsPdf))
         return 1;
-    if (!onePage(home, 72, shots / "builder_print_card.png", log, rgb, pw, ph, w, h)) return 1;
+    fs::path card = documentPdf(home);
+    if (queue.usable()) {
+        const std::vector<fs::path> out = queue.awaitOutput(1, Clock::now() + std::chrono::minutes(2));
+        if (out.size() != 1)
+            return fail("the queue wrote no PDF into " + queue.outputFolder().string() + "\n" +
+                            queue.errorLog(),
+                        log);
+        card = out.front();
+    }
+    if (!onePage(card, home, 72, shots / "builder_print_card.png", log, rgb, pw, ph, w, h))
+        return 1;
     const int cardMargin = 18; // 18 points at 72 dpi
     struct Place {
         int cell, slide;
