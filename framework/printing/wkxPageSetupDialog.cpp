@@ -10,10 +10,23 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Resources.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// The standard paper the setup's paper is: the one of its name, else the
+// one of its size within half a point; -1 for none.
+int standardPaperOf(const plat::Paper& paper, const std::vector<plat::Paper>& papers) {
+    for (size_t i = 0; i < papers.size(); ++i)
+        if (papers[i].name == paper.name) return int(i);
+    for (size_t i = 0; i < papers.size(); ++i)
+        if (std::fabs(papers[i].width - paper.width) <= 0.5 &&
+            std::fabs(papers[i].height - paper.height) <= 0.5)
+            return int(i);
+    return -1;
+}
 
 wkxPageSetupObserver& observer() {
     static wkxPageSetupObserver o;
@@ -35,10 +48,16 @@ wkxPageSetupWindow::wkxPageSetupWindow(const wkxPageSetup& setup)
     landscape_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPageSetupLandscape);
     scale_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPageSetupScale);
     message_ = wkxDialogItem<wkxStaticText>(*this, kwkxPageSetupMessage);
+    papers_ = plat::standardPapers();
+    for (size_t i = 0; i < papers_.size(); ++i)
+        paperButtons_.push_back(
+            wkxDialogItem<wkxRadioButton>(*this, uint16_t(kwkxPageSetupA4 + i)));
     setCancelButton(wkxDialogItem<wkxPushButton>(*this, kwkxPageSetupCancel));
     scale_->setMaximum(3);
     scale_->setNumber(setup.scale);
     choose(setup.orientation);
+    // The setup's own paper stays (with its margins) until one is picked.
+    showPaper(standardPaperOf(setup.paper, papers_));
     setFocusControl(scale_);
 }
 
@@ -46,6 +65,22 @@ void wkxPageSetupWindow::choose(plat::Orientation o) {
     chosen_.orientation = o;
     portrait_->setValue(o == plat::Orientation::Portrait ? 1 : 0);
     landscape_->setValue(o == plat::Orientation::Landscape ? 1 : 0);
+}
+
+void wkxPageSetupWindow::choosePaper(size_t index) {
+    chosen_.paper = papers_[index];
+    showPaper(int(index));
+}
+
+void wkxPageSetupWindow::showPaper(int index) {
+    for (size_t i = 0; i < paperButtons_.size(); ++i)
+        paperButtons_[i]->setValue(int(i) == index ? 1 : 0);
+}
+
+wkxRadioButton* wkxPageSetupWindow::paperButton(std::string_view name) const {
+    for (size_t i = 0; i < papers_.size(); ++i)
+        if (papers_[i].name == name) return paperButtons_[i];
+    return nullptr;
 }
 
 std::string wkxPageSetupWindow::message() const {
@@ -65,6 +100,8 @@ wkxPageSetupWindow::Step wkxPageSetupWindow::handle(const wkxControlNotice& noti
                                                   : plat::Orientation::Landscape);
         return Step::Going;
     default:
+        if (notice.id >= kwkxPageSetupA4 && size_t(notice.id - kwkxPageSetupA4) < papers_.size())
+            choosePaper(size_t(notice.id - kwkxPageSetupA4));
         return Step::Going;
     }
 }
@@ -95,7 +132,7 @@ plat::Status wkxRunPageSetupDialog(wkxPageSetup& setup, bool* accepted) {
     dialog->showAndSelect();
     plat::logf(plat::LogLevel::Info, "print: the page-setup dialog is shown");
     for (uint16_t id : {kwkxPageSetupPortrait, kwkxPageSetupLandscape, kwkxPageSetupScale,
-                        kwkxPageSetupOK})
+                        kwkxPageSetupA4, kwkxPageSetupLetter, kwkxPageSetupLegal, kwkxPageSetupOK})
         if (wkxControl* c = dialog->findControl(id)) {
             const dcPoint at = wkxGlobalCentreOf(*dialog, *c);
             plat::logf(plat::LogLevel::Info, "print: page setup item %u at %d,%d", unsigned(id),

@@ -1,16 +1,19 @@
 #pragma once
 // The page-setup dialog the program draws: which way the page lies (tall or
-// wide) and the size it prints at, in per cent. OK checks the size: one out
-// of 1 to 400 is refused with a message and the dialog stays open. Cancel
-// leaves everything as it was.
+// wide), the size it prints at, in per cent, and the paper (one of the
+// standard papers). OK checks the size: one out of 1 to 400 is refused with
+// a message and the dialog stays open. Cancel leaves everything as it was.
 
 #include "framework/dialogs/wkxModalDialog.h"
 #include "platform/core/Status.h"
 #include "platform/print/PrintTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class wkxDigitsEditor;
 class wkxRadioButton;
@@ -23,6 +26,10 @@ enum : uint16_t {
     kwkxPageSetupLandscape = 3,
     kwkxPageSetupScale = 5,
     kwkxPageSetupMessage = 7,
+    // One radio button per standard paper, in their order from here.
+    kwkxPageSetupA4 = 9,
+    kwkxPageSetupLetter = 10,
+    kwkxPageSetupLegal = 11,
     kwkxPageSetupOK = 1000,
     kwkxPageSetupCancel = 1001,
 };
@@ -38,6 +45,7 @@ inline constexpr int32_t kwkxPageSetupMostScale = 400;
 struct wkxPageSetup {
     plat::Orientation orientation = plat::Orientation::Landscape;
     int32_t scale = 100; // per cent
+    plat::Paper paper = plat::defaultPaper();
 };
 
 class wkxPageSetupWindow final : public wkxModalDialog {
@@ -55,9 +63,15 @@ class wkxPageSetupWindow final : public wkxModalDialog {
         return o == plat::Orientation::Portrait ? portrait_ : landscape_;
     }
     wkxDigitsEditor* scale() const { return scale_; }
+    // The button of the standard paper of that name, or null.
+    wkxRadioButton* paperButton(std::string_view name) const;
 
   private:
     void choose(plat::Orientation o);
+    // Takes the standard paper of that place.
+    void choosePaper(size_t index);
+    // Turns on the button of that place only; none for -1.
+    void showPaper(int index);
     Step accept();
 
     wkxPageSetup chosen_;
@@ -66,6 +80,8 @@ class wkxPageSetupWindow final : public wkxModalDialog {
     wkxRadioButton* landscape_ = nullptr;
     wkxDigitsEditor* scale_ = nullptr;
     wkxStaticText* message_ = nullptr;
+    std::vector<plat::Paper> papers_;
+    std::vector<wkxRadioButton*> paperButtons_; // one per paper of papers_
 };
 
 // Tests look at the dialog once it is shown and after each notice; `idle`

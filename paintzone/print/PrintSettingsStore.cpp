@@ -376,6 +376,7 @@ int16_t PrintSettingsStore::PageSetup() {
     wkxPageSetup setup;
     setup.orientation = pageFormat_->format.orientation;
     setup.scale = pageFormat_->scale;
+    setup.paper = pageFormat_->format.paper;
     bool accepted = false;
     plat::Status status;
     {
@@ -387,6 +388,7 @@ int16_t PrintSettingsStore::PageSetup() {
     if (status != plat::kStatusOK || !accepted) return 1;
     StoredPageFormat format = *pageFormat_;
     format.format.orientation = setup.orientation;
+    format.format.paper = setup.paper;
     format.scale = setup.scale;
     return AcceptPageSetup(format) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace plat {
 
@@ -11,6 +12,20 @@ Paper paperA4() {
 
 Paper paperLetter() {
     return {"Letter", 612, 792};
+}
+
+Paper paperLegal() {
+    return {"Legal", 612, 1008};
+}
+
+std::vector<Paper> standardPapers() {
+    return {paperA4(), paperLetter(), paperLegal()};
+}
+
+std::optional<Paper> standardPaper(std::string_view name) {
+    for (Paper& p : standardPapers())
+        if (p.name == name) return std::move(p);
+    return std::nullopt;
 }
 
 Paper defaultPaper() {

@@ -6,7 +6,9 @@
 
 #include "platform/core/Status.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -32,6 +34,13 @@ struct Paper {
 Paper defaultPaper();
 Paper paperA4();
 Paper paperLetter();
+Paper paperLegal();
+
+// The papers a family prints on, in the order a chooser lists them: A4, US
+// Letter, US Legal (named "A4", "Letter", "Legal").
+std::vector<Paper> standardPapers();
+// The standard paper of that name; none for any other name.
+std::optional<Paper> standardPaper(std::string_view name);
 
 struct Resolution {
     double horizontal = 72; // dots per inch

@@ -10,6 +10,7 @@
 #include "framework/printing/dcPrint.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxDigitsEditor.h"
+#include "framework/printing/wkxPageSetupDialog.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/tests/navigation/DialogSteps.h"
 #include "framework/tests/printing/PrintResources.h"
@@ -28,6 +29,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -468,6 +471,89 @@ TEST_F(PrintDialogTest, APicturePrintsToTheChosenPdfInTwoPages) {
     ASSERT_EQ(2u, pages.size());
     EXPECT_EQ(0xFF0000u, pages[1].at(20, 20));
     EXPECT_EQ(0xFFFFFFu, pages[1].at(150, 80));
+}
+
+// ---- page setup: the paper ----------------------------------------------------------------
+
+using SetupStep = wkxPageSetupWindow::Step;
+
+constexpr wkxControlNotice setupPressed(uint16_t id) {
+    return {kwkxNoticeButtonPressed, id, 0};
+}
+
+// The names of the paper buttons that are on.
+std::vector<std::string> papersOn(const wkxPageSetupWindow& d) {
+    std::vector<std::string> on;
+    for (const plat::Paper& p : plat::standardPapers())
+        if (d.paperButton(p.name)->getValue()) on.push_back(p.name);
+    return on;
+}
+
+plat::Paper paper(const char* name, double width, double height, double margin = 18) {
+    plat::Paper p{name, width, height};
+    p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = margin;
+    return p;
+}
+
+// The dialog opens on the setup's paper, found by its name, else by its
+// size within half a point; a paper of another size turns no button on.
+// Until a paper is picked the setup's own one (its margins too) is kept.
+TEST_F(PrintDialogTest, PageSetupOpensOnTheSetupsPaperAndKeepsItUntilOneIsPicked) {
+    wkxRegisterDigitsEditor();
+    struct Case {
+        plat::Paper paper;
+        std::vector<std::string> on;
+    } cases[] = {
+        {plat::paperA4(), {"A4"}},
+        {plat::paperLegal(), {"Legal"}},
+        {paper("Letter", 600, 800), {"Letter"}},            // the name comes first
+        {paper("na_letter", 612.4, 791.6, 12), {"Letter"}}, // within half a point
+        {paper("iso_a4", 595.28, 842.5), {}},               // 0.61 points taller
+        {paper("Turned Legal", 1008, 612), {}},
+        {paper("Test", 200, 100, 10), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper.name);
+        wkxPageSetup setup;
+        setup.paper = c.paper;
+        wkxPageSetupWindow d(setup);
+        EXPECT_EQ(c.on, papersOn(d));
+        EXPECT_EQ(nullptr, d.paperButton("Test"));
+        ASSERT_EQ(SetupStep::Accepted, d.handle(setupPressed(kwkxPageSetupOK)));
+        EXPECT_EQ(c.paper.name, d.chosen().paper.name);
+        EXPECT_EQ(c.paper.height, d.chosen().paper.height);
+        EXPECT_EQ(c.paper.marginLeft, d.chosen().paper.marginLeft);
+    }
+}
+
+// Picking a paper turns its button on and the others off, as the
+// orientation buttons do; the setup then holds the standard paper.
+TEST_F(PrintDialogTest, PageSetupPicksOnePaperAtATime) {
+    wkxRegisterDigitsEditor();
+    wkxPageSetup setup;
+    setup.paper = paper("Test", 200, 100, 10);
+    setup.orientation = plat::Orientation::Portrait;
+    wkxPageSetupWindow d(setup);
+    struct Case {
+        uint16_t id;
+        const char* on;
+    } picks[] = {{kwkxPageSetupLegal, "Legal"},
+                 {kwkxPageSetupA4, "A4"},
+                 {kwkxPageSetupLetter, "Letter"},
+                 {kwkxPageSetupLetter, "Letter"}};
+    for (const Case& pick : picks) {
+        SCOPED_TRACE(pick.on);
+        EXPECT_EQ(SetupStep::Going, d.handle(setupPressed(pick.id)));
+        EXPECT_EQ(std::vector<std::string>{pick.on}, papersOn(d));
+        EXPECT_EQ(pick.on, d.chosen().paper.name);
+    }
+    EXPECT_EQ(SetupStep::Going, d.handle(setupPressed(kwkxPageSetupLandscape)));
+    EXPECT_EQ(std::vector<std::string>{"Letter"}, papersOn(d)) << "the page's buttons are apart";
+    ASSERT_EQ(SetupStep::Accepted, d.handle(setupPressed(kwkxPageSetupOK)));
+    EXPECT_EQ(612, d.chosen().paper.width);
+    EXPECT_EQ(792, d.chosen().paper.height);
+    EXPECT_EQ(18, d.chosen().paper.marginTop);
+    EXPECT_EQ(plat::Orientation::Landscape, d.chosen().orientation);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "paintzone/print/RSlideShowJob.h"
 #include "paintzone/tests/print/SlideSources.h"
 
+#include "documents/prefs/RUserFile.h"
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/drawing/dcDraw.h"
@@ -21,6 +22,7 @@
 #include "framework/tests/printing/PrintTestSetup.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/core/prefs/PreferencesDomain.h"
 #include "platform/navigation/ScriptedNav.h"
 #include "platform/print/tests/FakeSpawner.h"
 #include "platform/print/tests/PdfReadBack.h"
@@ -30,6 +32,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +104,13 @@ void printToPdf(wkxPrintDialogWindow& d) {
     const int h = d.destinations()->record().cellHeight();
     postClick(d, {int16_t(b.left + 20), int16_t(b.top + (int(d.pdfRow()) - 1) * h + h / 2)});
     postReturn();
+}
+// The names of the page-setup dialog's paper buttons that are on.
+std::vector<std::string> papersOn(const wkxPageSetupWindow& d) {
+    std::vector<std::string> on;
+    for (const plat::Paper& p : plat::standardPapers())
+        if (d.paperButton(p.name)->getValue()) on.push_back(p.name);
+    return on;
 }
 std::vector<bool> selected(wkxPrintDialogWindow& d) {
     std::vector<bool> out;
@@ -370,6 +381,79 @@ TEST_F(PrintPaneTest, PageSetupsOrientationReachesTheNextPrint) {
     const auto sheets = plat::testing::renderPdf(pdf(), work, 72);
     ASSERT_EQ(1u, sheets.size());
     EXPECT_GT(sheets[0].height, sheets[0].width);
+}
+
+// File > Page Setup… worked by mouse: the items clicked one after another
+// (each once the dialog handled the press before), the last one OK or
+// Cancel. The paper buttons on when it was shown go to `shownOn`.
+int16_t pageSetupByClicks(PrintSettingsStore& store, std::vector<uint16_t> items,
+                          std::vector<std::string>& shownOn) {
+    size_t next = 0;
+    int idle = 0;
+    const auto clickNext = [&](wkxPageSetupWindow& d) {
+        clickControl(d, d.findControl(items[next++]));
+    };
+    wkxSetPageSetupObserver({[&](wkxPageSetupWindow& d) {
+                                 shownOn = papersOn(d);
+                                 clickNext(d);
+                             },
+                             [&](wkxPageSetupWindow& d, const wkxControlNotice& n) {
+                                 if (n.code == kwkxNoticeButtonPressed && next < items.size() &&
+                                     n.id == items[next - 1])
+                                     clickNext(d);
+                             },
+                             [&] { return ++idle < 1000; }});
+    const int16_t result = store.PageSetup();
+    wkxSetPageSetupObserver({});
+    return result;
+}
+
+// The paper of the page format: kept when none is picked (one of no
+// standard size from an older file, no button on), saved when one is
+// picked, unchanged when one is picked and cancelled. A new store reads it
+// back, and the next print is on that sheet.
+TEST_F(PrintPaneTest, ThePaperPickedInPageSetupIsSavedAndTheNextPrintIsOnIt) {
+    plat::PreferencesDomain::forgetAll();
+    store.SetUser(std::string("Ann"));
+    ASSERT_TRUE(store.PageFormat());
+    StoredPageFormat older = *store.PageFormat();
+    older.format.paper = {"Postcard", 288, 432};
+    ASSERT_TRUE(store.AcceptPageSetup(older));
+    const auto paperName = [&] { return store.PageFormat()->format.paper.name; };
+    std::vector<std::string> shownOn;
+
+    ASSERT_EQ(0, pageSetupByClicks(store, {kwkxPageSetupOK}, shownOn));
+    EXPECT_TRUE(shownOn.empty());
+    EXPECT_EQ("Postcard", paperName());
+    EXPECT_EQ(432, store.PageFormat()->format.paper.height);
+
+    ASSERT_EQ(0, pageSetupByClicks(store, {kwkxPageSetupLetter, kwkxPageSetupOK}, shownOn));
+    EXPECT_EQ("Letter", paperName());
+
+    EXPECT_EQ(1, pageSetupByClicks(store, {kwkxPageSetupLegal, kwkxPageSetupCancel}, shownOn));
+    EXPECT_EQ(std::vector<std::string>{"Letter"}, shownOn);
+    EXPECT_EQ("Letter", paperName());
+
+    // Read again from the preferences file.
+    RUserFile::Synchronize();
+    plat::PreferencesDomain::forgetAll();
+    PrintSettingsStore next;
+    next.SetUser(std::string("Ann"));
+    ASSERT_TRUE(next.PageFormat());
+    const plat::Paper& paper = next.PageFormat()->format.paper;
+    EXPECT_EQ("Letter", paper.name);
+    EXPECT_EQ(612, paper.width);
+    EXPECT_EQ(792, paper.height);
+
+    // A new user's page lies across the sheet: Letter turned.
+    RedSource source;
+    nav->push({plat::NavStep::accept("red.pdf")});
+    script({}, [&](wkxPrintDialogWindow& d) { printToPdf(d); });
+    ASSERT_EQ(0, next.Print(kPrintModePictures, source));
+    const plat::testing::PageSize sheet = plat::testing::pdfPageSize(pdf());
+    EXPECT_DOUBLE_EQ(792, sheet.width);
+    EXPECT_DOUBLE_EQ(612, sheet.height);
+    plat::PreferencesDomain::forgetAll();
 }
 
 } // namespace

@@ -38,6 +38,30 @@ inline int pdfPageCount(const std::filesystem::path& pdf) {
     return -1;
 }
 
+struct PageSize {
+    double width = -1; // points
+    double height = -1;
+};
+
+// The first page's size in points as pdfinfo reads it; -1 by -1 when it
+// cannot.
+inline PageSize pdfPageSize(const std::filesystem::path& pdf) {
+    const SpawnResult r = systemSpawner().run({"pdfinfo", pdf.string()});
+    if (r.status != kStatusOK || r.exitCode != 0) return {};
+    std::istringstream in(r.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Page size:", 0) != 0) continue;
+        // "Page size:      612 x 792 pts (letter)"
+        std::istringstream fields(line.substr(10));
+        PageSize size;
+        std::string by;
+        if (fields >> size.width >> by >> size.height && by == "x") return size;
+        return {};
+    }
+    return {};
+}
+
 // Every page of the PDF rendered at `dpi` (pdftoppm writes one binary PPM a
 // page into `work`). Empty when pdftoppm fails.
 inline std::vector<RenderedPage> renderPdf(const std::filesystem::path& pdf,

@@ -71,6 +71,31 @@ TEST(PageFormat, RefusesSheetsWithoutRoomAndWildResolutions) {
     EXPECT_EQ((PageFormat{paperA4(), {300, 300}}.validate()), kStatusOK);
 }
 
+TEST(Paper, TheStandardPapersAndTheirLookUpByName) {
+    struct Case {
+        const char* name;
+        double width, height;
+    } cases[] = {{"A4", 595.28, 841.89}, {"Letter", 612, 792}, {"Legal", 612, 1008}};
+    const std::vector<Paper> papers = standardPapers();
+    ASSERT_EQ(std::size(cases), papers.size());
+    for (size_t i = 0; i < papers.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.name, papers[i].name) << "listed in order";
+        EXPECT_DOUBLE_EQ(c.width, papers[i].width);
+        EXPECT_DOUBLE_EQ(c.height, papers[i].height);
+        for (double margin : {papers[i].marginLeft, papers[i].marginTop, papers[i].marginRight,
+                              papers[i].marginBottom})
+            EXPECT_DOUBLE_EQ(18, margin);
+        const std::optional<Paper> found = standardPaper(c.name);
+        ASSERT_TRUE(found);
+        EXPECT_DOUBLE_EQ(c.height, found->height);
+        EXPECT_EQ((PageFormat{papers[i], {300, 300}}.validate()), kStatusOK);
+    }
+    for (const char* unknown : {"", "Test", "a4", "US Letter", "Legal "})
+        EXPECT_FALSE(standardPaper(unknown)) << '"' << unknown << '"';
+}
+
 TEST(PrintSettings, CopiesAndRangesAreChecked) {
     PrintSettings s;
     EXPECT_EQ(s.validate(), kStatusOK);
