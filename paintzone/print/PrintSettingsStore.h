@@ -98,8 +98,8 @@ class PrintSettingsStore {
     // The accepted page setup: any scale is stored as 100 %; saved when the
     // format validates. True when it was saved.
     bool AcceptPageSetup(StoredPageFormat format);
-    // Runs the page-setup dialog (orientation, scale) over the user's page
-    // format and accepts what the child chose. 0 when accepted.
+    // Runs the page-setup dialog (orientation, scale, paper) over the
+    // user's page format and accepts what the child chose. 0 when accepted.
     int16_t PageSetup();
 
     // The settings of a mode (pictures for every mode but slide shows).

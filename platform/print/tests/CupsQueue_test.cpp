@@ -19,17 +19,6 @@ namespace {
 using testing::CupsPdfQueue;
 using testing::TempFolder;
 
-// The size pdfinfo reads of the PDF's first page, in whole points.
-std::pair<int, int> pageSize(const std::filesystem::path& pdf) {
-    const SpawnResult r = systemSpawner().run({"pdfinfo", pdf.string()});
-    const size_t at = r.output.find("Page size:");
-    double w = 0, h = 0;
-    if (at == std::string::npos ||
-        std::sscanf(r.output.c_str() + at, "Page size: %lf x %lf", &w, &h) != 2)
-        return {0, 0};
-    return {int(std::lround(w)), int(std::lround(h))};
-}
-
 // Pages of the queue's output: three, each with a red square at its
 // printable area's top-left corner.
 void printThreePages(PrintSession& session, const std::string& printer) {
@@ -111,7 +100,9 @@ TEST_F(CupsQueue, ADocumentComesOutOfTheQueueOnItsOwnPaper) {
             if (std::filesystem::last_write_time(p) > std::filesystem::last_write_time(pdf))
                 pdf = p;
         EXPECT_EQ(testing::pdfPageCount(pdf), 3);
-        EXPECT_EQ(pageSize(pdf), c.sheet);
+        const testing::PageSize size = testing::pdfPageSize(pdf);
+        EXPECT_EQ(std::make_pair(int(std::lround(size.width)), int(std::lround(size.height))),
+                  c.sheet);
 
         const std::filesystem::path work = folder_->path() / ("png" + std::to_string(printed));
         std::filesystem::create_directories(work);

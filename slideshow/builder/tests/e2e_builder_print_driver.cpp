@@ -4,7 +4,7 @@
 //   e2e_builder_print_driver <bundle> <screenshot folder>
 //
 // 1. On the paint screen File > Page Setup… (Shift+Ctrl+P) opens the
-//    page-setup dialog; the child clicks "Portrait" and OK
+//    page-setup dialog; the child clicks "Portrait", "US Letter" and OK
 //    (builder_print_setup.png).
 // 2. The child paints four pictures and adds each to the slide show; the
 //    easel's slide-show button opens the builder.
@@ -12,12 +12,12 @@
 //    the child clicks "6 a page" and the preview shows the slides
 //    (builder_print_pane.png). Return prints, the PDF's save dialog is
 //    answered by Return.
-// 4. The PDF has one page, standing up as page setup said; the four
+// 4. The PDF has one Letter page, standing up as page setup said; the four
 //    slides are in the first four of its six places, the others white
 //    (builder_print_sheet.png is the page as printed).
 // 5. File > Print… again, to a cups-pdf queue on a CUPS server of the
 //    driver's own (clicked in "Print to:"), "folded card": the queue's PDF
-//    has one page of four places, slide 1 top left and 4 top right upside
+//    has one Letter page (lp asked for it) of four places, slide 1 top left and 4 top right upside
 //    down, 2 bottom left and 3 bottom right the right way up
 //    (builder_print_card.png). Where cups-pdf cannot run (it runs only as
 //    root) the card goes to a PDF file instead. Slide n holds n strokes, each
@@ -40,6 +40,7 @@
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,9 @@ constexpr int kSlides = 4;
 // The pane's "6 a page" and its preview; the page-setup dialog's
 // "Portrait" and OK.
 constexpr int kSixAPage = 31, kCard = 30, kPreviewItem = 26;
-constexpr int kPortrait = 2, kOK = 1000;
+constexpr int kPortrait = 2, kLetter = 10, kOK = 1000;
+// US Letter in points.
+constexpr double kLetterWidth = 612, kLetterHeight = 792;
 
 // Where the program logged the item ("<said>ID at X,Y"), from `from`.
 bool itemAt(Child& child, std::string& log, const std::string& said, int id, size_t from, int& x,
@@ -250,17 +253,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // 1. Page setup: the page stands up.
     size_t from = log.size();
     e2e::show::shiftChord(dpy, "p");
-    int x = 0, y = 0, okX = 0, okY = 0;
+    int x = 0, y = 0, letterX = 0, letterY = 0, okX = 0, okY = 0;
     if (!itemAt(child, log, "print: page setup item ", kPortrait, from, x, y) ||
+        !itemAt(child, log, "print: page setup item ", kLetter, from, letterX, letterY) ||
         !itemAt(child, log, "print: page setup item ", kOK, from, okX, okY))
         return fail("Shift+Ctrl+P did not open the page-setup dialog", log);
-    const Area setupArea{x - 40, y - 40, 260, 140};
-    const Pixels setupBefore = settled(dpy, window, setupArea, Clock::now() + kWait);
-    moveTo(dpy, window, x, y);
-    click(dpy);
-    moveTo(dpy, window, kRestX, kRestY);
-    if (!awaitChange(dpy, window, setupArea, setupBefore, Clock::now() + kWait))
-        return fail("\"Portrait\" did not show chosen", log);
+    for (const auto& [at, named] : {std::pair{std::pair{x, y}, "\"Portrait\""},
+                                    std::pair{std::pair{letterX, letterY}, "\"US Letter\""}}) {
+        // The button with its round mark at its left end.
+        const Area around{at.first - 56, at.second - 10, 112, 20};
+        const Pixels before = settled(dpy, window, around, Clock::now() + kWait);
+        moveTo(dpy, window, at.first, at.second);
+        click(dpy);
+        moveTo(dpy, window, kRestX, kRestY);
+        if (!awaitChange(dpy, window, around, before, Clock::now() + kWait))
+            return fail(std::string(named) + " did not show chosen", log);
+    }
     saveSettledWindowPNG(dpy, window, (shots / "builder_print_setup.png").string());
     from = log.size();
     moveTo(dpy, window, okX, okY);
@@ -295,6 +303,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                  w, h))
         return 1;
     if (!(h > w)) return fail("the page does not stand up as page setup chose", log);
+    if (std::abs(w - kLetterWidth) > 0.5 || std::abs(h - kLetterHeight) > 0.5)
+        return fail("the page is " + std::to_string(w) + " x " + std::to_string(h) +
+                        " points, not the US Letter page setup chose",
+                    log);
     // The printable area (half an inch in from each edge at most) in three
     // rows of two: a painted slide has dark pixels, an empty place none.
     const int margin = 18 / 2; // 18 points at 36 dpi
@@ -331,6 +343,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     }
     if (!onePage(card, home, 72, shots / "builder_print_card.png", log, rgb, pw, ph, w, h))
         return 1;
+    if (std::abs(w - kLetterWidth) > 0.5 || std::abs(h - kLetterHeight) > 0.5)
+        return fail("the card is " + std::to_string(w) + " x " + std::to_string(h) +
+                        " points, not on US Letter",
+                    log);
     const int cardMargin = 18; // 18 points at 72 dpi
     struct Place {
         int cell, slide;
