@@ -1,7 +1,5 @@
 #include "platform/print/Printers.h"
 
-#include <algorithm>
-#include <cctype>
 #include <sstream>
 
 namespace plat {
@@ -71,12 +69,9 @@ Status submitToPrinter(Spawner& spawner, const std::string& printer, std::string
     if (!isValidPrinterName(printer) || pdfPath.empty() || pdfPath[0] != '/') return kStatusParam;
     std::vector<std::string> argv{"lp", "-d", printer, "-t", jobTitle(title)};
     // The sheet the pages were laid out for, so the printer neither crops
-    // nor shifts them onto its own default paper.
-    const bool named = !paper.empty() && paper.size() <= 32 &&
-                       std::all_of(paper.begin(), paper.end(), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) != 0;
-                       });
-    if (named) {
+    // nor shifts them onto its own default paper: one of the papers every
+    // CUPS printer knows by that name.
+    if (standardPaper(paper)) {
         argv.push_back("-o");
         argv.push_back("media=" + std::string(paper));
     }

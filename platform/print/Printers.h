@@ -21,8 +21,8 @@ std::vector<PrinterInfo> listPrinters(Spawner& spawner);
 bool isValidPrinterName(std::string_view name);
 
 // Sends the PDF file at an absolute path to the printer with a title, as
-// one job, on the paper named (CUPS' media name: "A4", "Letter"; none when
-// empty or not letters and digits alone). kStatusParam for a bad name or a
+// one job, on the paper named when it is one of the standard papers ("A4",
+// "Letter", "Legal", which are CUPS' media names too). kStatusParam for a bad name or a
 // relative path, kPrintGeneralError when lp fails, kStatusFileNotFound when
 // lp is missing.
 Status submitToPrinter(Spawner& spawner, const std::string& printer, std::string_view title,

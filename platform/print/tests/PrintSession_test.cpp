@@ -220,7 +220,7 @@ TEST(PrintSession, HandsThePdfToLpForTheChosenPrinterAndRemovesIt) {
     ASSERT_EQ(lp.size(), 1u);
     EXPECT_EQ(lp[0][2], "Office");
     EXPECT_EQ(lp[0][4], "Picture");
-    EXPECT_EQ(lp[0][6], "media=Test"); // the session's paper
+    EXPECT_EQ(lp[0].size(), 6u); // "Test" is no paper printers know by name
     EXPECT_TRUE(wasPdf);
     EXPECT_FALSE(std::filesystem::exists(handed));
 }

@@ -60,7 +60,7 @@ TEST(Printers, SubmitPassesEveryPartAsItsOwnArgument) {
     EXPECT_EQ(spawner.calls[0], expected);
 }
 
-// The paper goes to lp as the media option only when it is a plain name.
+// The paper goes to lp as the media option only when it is a standard one.
 TEST(Printers, SubmitAsksForThePaperByItsName) {
     struct Case {
         const char* paper;
@@ -68,7 +68,10 @@ TEST(Printers, SubmitAsksForThePaperByItsName) {
     } cases[] = {
         {"A4", {"-o", "media=A4"}},
         {"Letter", {"-o", "media=Letter"}},
+        {"Legal", {"-o", "media=Legal"}},
         {"", {}},
+        {"Postcard", {}},
+        {"a4", {}},
         {"A4 -o page-ranges=1", {}},
         {"A4,sides=two", {}},
         {"-h", {}},
