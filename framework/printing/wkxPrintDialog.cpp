@@ -174,6 +174,7 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
 
     destinations_ = wkxDialogItem<wkxTextList1>(*this, kwkxPrintDestinations);
     copies_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintCopies);
+    collate_ = wkxDialogItem<wkxCheckButton>(*this, kwkxPrintCollate);
     from_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintFromPage);
     to_ = wkxDialogItem<wkxDigitsEditor>(*this, kwkxPrintToPage);
     all_ = wkxDialogItem<wkxRadioButton>(*this, kwkxPrintAllPages);
@@ -238,6 +239,7 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
 
 void wkxPrintDialogWindow::showSettings(const plat::PrintSettings& settings) {
     copies_->setNumber(std::clamp(settings.copies, 1, kwkxPrintMostCopies));
+    collate_->setValue(settings.collate ? 1 : 0);
     const bool all = settings.lastPage == plat::kPrintAllPages;
     chooseAllPages(all);
     from_->setNumber(all ? pages_.first : settings.firstPage);
@@ -329,6 +331,7 @@ wkxPrintDialogWindow::Step wkxPrintDialogWindow::handle(const wkxControlNotice& 
         if (notice.id == kwkxPrintButton) return accept();
         if (notice.id == kwkxPrintAllPages || notice.id == kwkxPrintSomePages)
             chooseAllPages(notice.id == kwkxPrintAllPages);
+        if (notice.id == kwkxPrintCollate) collate_->setValue(collate_->getValue() ? 0 : 1);
         if (pane_) {
             static constexpr std::pair<uint16_t, uint32_t> kCommands[] = {
                 {kwkxPrintOnePage, kwkxPaneOnePage},   {kwkxPrintFourPages, kwkxPaneFourPages},
@@ -382,6 +385,7 @@ wkxPrintDialogWindow::Step wkxPrintDialogWindow::accept() {
         return Step::Going;
     }
     next.copies = copies;
+    next.collate = collate_->getValue() != 0;
 
     if (allPages()) {
         next.firstPage = pages_.first;

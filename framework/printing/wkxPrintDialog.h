@@ -39,6 +39,7 @@ enum : uint16_t {
     kwkxPrintFromPage = 8,
     kwkxPrintToPage = 10,
     kwkxPrintMessage = 11,
+    kwkxPrintCollate = 12,
     // The pane of the program's own choices.
     kwkxPrintPaneTitle = 20,
     kwkxPrintOnePage = 21,
@@ -187,6 +188,7 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     uint16_t pdfRow() const { return uint16_t(printers_.size() + 1); }
     wkxTextList1* destinations() const { return destinations_; }
     wkxDigitsEditor* copies() const { return copies_; }
+    wkxCheckButton* collate() const { return collate_; }
     wkxDigitsEditor* fromPage() const { return from_; }
     wkxDigitsEditor* toPage() const { return to_; }
     bool allPages() const;
@@ -224,6 +226,7 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     plat::PrintSettings chosen_;
     wkxTextList1* destinations_ = nullptr;
     wkxDigitsEditor* copies_ = nullptr;
+    wkxCheckButton* collate_ = nullptr;
     wkxDigitsEditor* from_ = nullptr;
     wkxDigitsEditor* to_ = nullptr;
     wkxRadioButton* all_ = nullptr;

@@ -278,6 +278,7 @@ std::optional<StoredPageFormat> UnflattenPageFormat(const std::string& flat) {
 
 std::string FlattenPrintSettings(const plat::PrintSettings& s) {
     return join({{"copies", std::to_string(s.copies)},
+                 {"collate", s.collate ? "1" : "0"},
                  {"destination", s.destination == plat::PrintDestination::File ? "file" : "printer"},
                  {"printer", s.printerName},
                  {"output", s.outputPath}});
@@ -287,6 +288,8 @@ std::optional<plat::PrintSettings> UnflattenPrintSettings(const std::string& fla
     const Fields f = split(flat);
     plat::PrintSettings s;
     if (!readInt(f, "copies", s.copies)) return std::nullopt;
+    // Records from before collating was kept have none: not collated.
+    s.collate = text(f, "collate") == "1";
     s.destination = text(f, "destination") == "file" ? plat::PrintDestination::File
                                                      : plat::PrintDestination::Printer;
     s.printerName = text(f, "printer");

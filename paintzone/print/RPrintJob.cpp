@@ -191,7 +191,13 @@ int16_t RPrintJob::Run(int32_t mode) {
         return close(1);
     }
     if (context) TakeChoices(*context);
-    if (options_.copies > 0) session->settings.copies = options_.copies;
+    // The pane's copies, or else the print dialog's, with their collating.
+    if (options_.copies > 0) {
+        session->settings.copies = options_.copies;
+        session->settings.collate = options_.collate != 0;
+    } else {
+        options_.collate = session->settings.collate ? 1 : 0;
+    }
     // A slide show prints in the orientation the pane shows.
     if (mode == kPrintModeSlideShows && orientation_ > 0)
         dcSetPrintLandscape(&job, orientation_ != 1);

@@ -35,6 +35,7 @@ Status ScriptedPrintDialog::run(const PrintSession&, PrintSettings& settings, bo
     settings.firstPage = a.firstPage;
     settings.lastPage = a.lastPage;
     settings.copies = a.copies;
+    settings.collate = a.collate;
     settings.destination = a.destination;
     if (!a.printerName.empty()) settings.printerName = a.printerName;
     settings.outputPath = a.outputPath;

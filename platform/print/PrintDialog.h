@@ -33,6 +33,7 @@ class ScriptedPrintDialog final : public PrintDialog {
         int firstPage = 1;
         int lastPage = kPrintAllPages;
         int copies = 1;
+        bool collate = false;
         PrintDestination destination = PrintDestination::Printer;
         std::string printerName; // empty: keep the settings' printer
         std::string outputPath;

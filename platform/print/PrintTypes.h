@@ -79,6 +79,9 @@ struct PrintSettings {
     int firstPage = 1;
     int lastPage = kPrintAllPages;
     int copies = 1;
+    // With several copies: each whole set in turn, else each page's copies
+    // together.
+    bool collate = false;
     PrintDestination destination = PrintDestination::Printer;
     std::string printerName; // empty: the default printer
     std::string outputPath;  // the PDF file of the File destination

@@ -146,14 +146,18 @@ TEST_F(PrintDialogTest, ShowsThePrintersWithTheDefaultChosenAndTheSettings) {
     EXPECT_EQ(d.message(), "");
     EXPECT_EQ(d.focusControl(), d.copies());
 
+    EXPECT_EQ(d.collate()->getValue(), 0);
+
     // Settings chosen before come back as they were.
     settings.printerName = "Office";
     settings.copies = 4;
+    settings.collate = true;
     settings.firstPage = 2;
     settings.lastPage = 3;
     wkxPrintDialogWindow again(session, settings, {1, 3});
     EXPECT_EQ(again.destinations()->getValue(), 1);
     EXPECT_EQ(again.copies()->number(), 4);
+    EXPECT_EQ(again.collate()->getValue(), 1);
     EXPECT_FALSE(again.allPages());
     EXPECT_EQ(again.fromPage()->number(), 2);
     EXPECT_EQ(again.toPage()->number(), 3);
@@ -293,6 +297,23 @@ TEST_F(PrintDialogTest, ThePrinterChosenByMouseReceivesTheJob) {
     ASSERT_EQ(lp.size(), 1u);
     EXPECT_EQ(lp[0].at(2), "Office");
     dcUnlockPort(port);
+}
+
+// "Collate" turns on and off by mouse, the dialog opening again as it was
+// left; the print takes what it shows.
+TEST_F(PrintDialogTest, CollateIsChosenByMouse) {
+    ASSERT_EQ(0, dcOpenPrintJob(&job, "Drawing", 1, 2, 2, 1, 0, 0));
+    for (const bool expected : {true, false}) {
+        SCOPED_TRACE(expected);
+        observe([expected](wkxPrintDialogWindow& d) {
+            EXPECT_EQ(d.collate()->getValue(), expected ? 0 : 1);
+            const dcRect b = d.collate()->getBounds();
+            postClick(d, {int16_t(b.left + 5), int16_t((b.top + b.bottom) / 2)});
+            postReturn();
+        });
+        ASSERT_EQ(1, dcPrintDialog(&job));
+        EXPECT_EQ(jobSettings().collate, expected);
+    }
 }
 
 TEST_F(PrintDialogTest, CancelLeavesTheSettingsAsTheyWere) {

@@ -56,11 +56,12 @@ class PrintJobFixture : public DocumentsFixture {
         EXPECT_EQ(-1, dcGetGlobals().ports.usedHead) << "a port was left";
         DocumentsFixture::TearDown();
     }
-    void answerToFile(int copies = 1) {
+    void answerToFile(int copies = 1, bool collate = false) {
         plat::ScriptedPrintDialog::Answer a;
         a.destination = plat::PrintDestination::File;
         a.outputPath = pdf().string();
         a.copies = copies;
+        a.collate = collate;
         dialog->answers.push(a);
     }
     PrintPaneContext& pane() { return *getPDECallbackContext(nullptr); }

@@ -113,11 +113,15 @@ TEST_F(PrintJobTest, FlattenedRecordsReadBackAndDamagedOnesAreRefused) {
     EXPECT_EQ(plat::Orientation::Landscape, back->format.orientation);
     plat::PrintSettings s;
     s.copies = 3;
+    s.collate = true;
     s.destination = plat::PrintDestination::File;
     s.outputPath = "/x/y.pdf";
     const auto sb = UnflattenPrintSettings(FlattenPrintSettings(s));
     ASSERT_TRUE(sb);
     EXPECT_EQ(3, sb->copies);
+    EXPECT_TRUE(sb->collate);
+    // A record written before collating was kept reads as not collated.
+    EXPECT_FALSE(UnflattenPrintSettings("copies=2\ndestination=printer\n")->collate);
     EXPECT_EQ("/x/y.pdf", sb->outputPath);
     for (const char* damaged : {"", "width=abc\n", "copies=2x\n"}) {
         EXPECT_FALSE(UnflattenPageFormat(damaged)) << damaged;
@@ -218,14 +222,20 @@ TEST_F(PrintJobTest, UnstretchedPictureKeepsItsProportions) {
     EXPECT_EQ(kYellowRGB, s.at(s.width / 2 + 10, s.height / 2 + 10));
 }
 
+// The pane's copies and collating, or with no copies in the pane the
+// print dialog's.
 TEST_F(PrintJobTest, CopiesRepeatEachSheetOrTheWholeDocument) {
     struct Case {
+        int32_t paneCopies;
         uint8_t collate;
+        bool dialogCollate;
         std::vector<uint32_t> colours;
     };
     const Case cases[] = {
-        {0, {kRedRGB, kRedRGB, kBlueRGB, kBlueRGB}},
-        {1, {kRedRGB, kBlueRGB, kRedRGB, kBlueRGB}},
+        {2, 0, true, {kRedRGB, kRedRGB, kBlueRGB, kBlueRGB}},
+        {2, 1, false, {kRedRGB, kBlueRGB, kRedRGB, kBlueRGB}},
+        {0, 0, true, {kRedRGB, kBlueRGB, kRedRGB, kBlueRGB}},
+        {0, 1, false, {kRedRGB, kRedRGB, kBlueRGB, kBlueRGB}},
     };
     for (const Case& c : cases) {
         PrintSettingsStore store;
@@ -233,16 +243,20 @@ TEST_F(PrintJobTest, CopiesRepeatEachSheetOrTheWholeDocument) {
         dialog->choose = [&](PrintPaneContext& pane) {
             pane.layout = 2;
             pane.tiles[0] = pane.tiles[1] = 1;
-            pane.copies = 2;
+            pane.copies = c.paneCopies;
             pane.collate = c.collate;
         };
-        answerToFile();
+        answerToFile(2, c.dialogCollate);
         ASSERT_EQ(0, store.Print(kPrintModePictures, source));
         const auto sheets = pages();
         ASSERT_EQ(c.colours.size(), sheets.size());
         for (size_t i = 0; i < sheets.size(); ++i)
             EXPECT_EQ(c.colours[i], sheets[i].at(sheets[i].width / 2, sheets[i].height / 2))
-                << "collate " << int(c.collate) << " sheet " << i + 1;
+                << "pane copies " << c.paneCopies << " collate " << int(c.collate) << " sheet "
+                << i + 1;
+        // What was printed with is kept for the next print.
+        EXPECT_EQ(store.SettingsFor(kPrintModePictures).collate,
+                  c.paneCopies > 0 ? c.collate != 0 : c.dialogCollate);
         std::filesystem::remove_all(tmp.path() / "pages");
     }
 }
