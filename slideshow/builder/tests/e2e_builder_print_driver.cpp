@@ -3,7 +3,7 @@
 //
 //   e2e_builder_print_driver <bundle> <screenshot folder>
 //
-// 1. On the paint screen File > Page Setup… (Shift+Ctrl+P) opens the
+// 1. On the paint screen File > Page Setup…, chosen by mouse, opens the
 //    page-setup dialog; the child clicks "Portrait", "US Letter" and OK
 //    (builder_print_setup.png).
 // 2. The child paints four pictures and adds each to the slide show; the
@@ -32,6 +32,7 @@
 #include "platform/print/Spawner.h"
 #include "platform/print/tests/CupsPdfQueue.h"
 
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -252,12 +253,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // 1. Page setup: the page stands up.
     size_t from = log.size();
-    e2e::show::shiftChord(dpy, "p");
+    // Twelve items and three separators down the File menu.
+    if (!chooseFromMenuLive(dpy, window, child, log, 2, 12, 3, "117")) return 1;
     int x = 0, y = 0, letterX = 0, letterY = 0, okX = 0, okY = 0;
     if (!itemAt(child, log, "print: page setup item ", kPortrait, from, x, y) ||
         !itemAt(child, log, "print: page setup item ", kLetter, from, letterX, letterY) ||
         !itemAt(child, log, "print: page setup item ", kOK, from, okX, okY))
-        return fail("Shift+Ctrl+P did not open the page-setup dialog", log);
+        return fail("File > Page Setup… did not open the page-setup dialog", log);
     for (const auto& [at, named] : {std::pair{std::pair{x, y}, "\"Portrait\""},
                                     std::pair{std::pair{letterX, letterY}, "\"US Letter\""}}) {
         // The button with its round mark at its left end.
