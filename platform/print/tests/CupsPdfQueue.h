@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,18 +95,24 @@ class CupsPdfQueue {
             why_ = "cupsd does not start";
             return;
         }
+        // lpstat -r ends with 0 either way: its words tell.
         const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (run({"lpstat", "-r"}) != 0) {
+        const std::filesystem::path said = root_ / "said.txt";
+        while (!(run({"lpstat", "-r"}, said.string()) == 0 &&
+                 read(said) == "scheduler is running\n")) {
             if (Clock::now() > deadline || ::waitpid(server_, nullptr, WNOHANG) == server_) {
                 why_ = "cupsd does not answer on " + socket_ + " (" + errorLog() + ")";
                 return;
             }
             ::poll(nullptr, 0, 50);
         }
-        if (run({"lpadmin", "-p", name_, "-v", "cups-pdf:/" + name_, "-P",
-                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "-E"}) != 0) {
-            why_ = "lpadmin cannot add the cups-pdf queue (" + errorLog() + ")";
-            return;
+        while (run({"lpadmin", "-p", name_, "-v", "cups-pdf:/" + name_, "-P",
+                    "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "-E"}) != 0) {
+            if (Clock::now() > deadline) {
+                why_ = "lpadmin cannot add the cups-pdf queue (" + errorLog() + ")";
+                return;
+            }
+            ::poll(nullptr, 0, 200);
         }
         usable_ = true;
     }
@@ -150,14 +157,17 @@ class CupsPdfQueue {
 
     // What the server's log says, for messages of a failure.
     std::string errorLog() const {
-        std::ifstream in(root_ / "log/error_log");
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string all = read(root_ / "log/error_log");
         return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
     }
 
   private:
     static void write(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file) << text;
+    }
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     std::vector<std::string> environmentWithServer() const {
