@@ -136,9 +136,6 @@ class CupsPdfQueue {
     std::string environment() const { return "CUPS_SERVER=" + socket_; }
     std::filesystem::path outputFolder() const { return root_ / "out"; }
 
-    // The queue made the system's default destination.
-    bool makeDefault() { return run({"lpadmin", "-d", name_}) == 0; }
-
     // The PDFs cups-pdf has written once there are `count` and no job is
     // left in the queue, in the order of their names; what there is at the
     // deadline otherwise.
