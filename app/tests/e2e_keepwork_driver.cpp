@@ -40,6 +40,7 @@
 #include "platform/display/tests/e2e_screenshot.h"
 #include "platform/print/Spawner.h"
 #include "platform/print/tests/CupsPdfQueue.h"
+#include "platform/print/tests/PdfReadBack.h"
 
 #include <X11/keysym.h>
 
@@ -401,23 +402,6 @@ int twoCopies(Session& a, const fs::path& bundle, const fs::path& home) {
 
 // ---- print ----
 
-// A binary PPM's size and pixels as 0xRRGGBB; false when it is none.
-bool readPPM(const fs::path& file, int& width, int& height, std::vector<uint32_t>& rgb) {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int most = 0;
-    in >> magic >> width >> height >> most;
-    in.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || most != 255) return false;
-    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
-    rgb.resize(size_t(width) * size_t(height));
-    for (size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    return true;
-}
-
 bool dark(uint32_t c) {
     return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80;
 }
@@ -553,14 +537,13 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
                         queue.errorLog(),
                     s.log);
     const fs::path& pdf = out.front();
-    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
-    int pages = 0;
-    double sheetW = 0, sheetH = 0;
-    const size_t pagesAt = info.output.find("Pages:"), sizeAt = info.output.find("Page size:");
-    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 4 ||
-        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &sheetW, &sheetH) != 2)
-        return fail("pdfinfo does not find four pages: " + info.output, s.log);
+    const int pages = plat::testing::pdfPageCount(pdf);
+    const plat::testing::PageSize sheet = plat::testing::pdfPageSize(pdf);
+    double sheetW = sheet.width, sheetH = sheet.height;
+    if (pages != 4 || sheetW <= 0)
+        return fail("pdfinfo does not find four pages in " + pdf.string() + " (" +
+                        std::to_string(pages) + ")",
+                    s.log);
     // The pages lie across the sheet (a first user prints landscape); the
     // queue's printer stands the sheet up.
     const bool turned = sheetW < sheetH;
@@ -578,15 +561,11 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
     std::vector<uint32_t> joined(picture.size(), kWhite);
     for (int n = 1; n <= pages; ++n) {
         const std::string number = std::to_string(n);
-        const fs::path raster = home / ("tile" + number);
-        const plat::SpawnResult ppm =
-            plat::systemSpawner().run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l",
-                                       number, "-singlefile", pdf.string(), raster.string()});
-        int w = 0, h = 0;
-        std::vector<uint32_t> page;
-        const bool read = ppm.exitCode == 0 && readPPM(raster.string() + ".ppm", w, h, page);
-        fs::remove(raster.string() + ".ppm");
-        if (!read) return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        const auto rendered = plat::testing::renderPdfPage(pdf, n, dpi, home);
+        if (!rendered)
+            return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        int w = rendered->width, h = rendered->height;
+        std::vector<uint32_t> page = rendered->pixels();
         if (turned) page = turnedBack(page, w, h);
         saveRGBPNG(page, w, h, (s.shots / ("keepwork_printfour_page" + number + ".png")).string());
         const int left = int(std::lround(margin * dpi / 72)), top = left;
@@ -633,29 +612,26 @@ int print(Session& s, const fs::path& bundle, const fs::path& home) {
 
     // Two sheets, one for each copy; the printable area at the canvas's
     // scale across.
-    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
-    double sheetW = 0, sheetH = 0;
-    int pages = 0;
-    const size_t pagesAt = info.output.find("Pages:"), sizeAt = info.output.find("Page size:");
-    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 2 ||
-        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &sheetW, &sheetH) != 2)
-        return fail("pdfinfo does not find two pages: " + info.output, s.log);
-    if (sheetW <= sheetH) return fail("the sheet is not landscape: " + info.output, s.log);
+    const int pages = plat::testing::pdfPageCount(pdf);
+    const plat::testing::PageSize sheet = plat::testing::pdfPageSize(pdf);
+    const double sheetW = sheet.width, sheetH = sheet.height;
+    if (pages != 2 || sheetW <= 0)
+        return fail("pdfinfo does not find two pages (" + std::to_string(pages) + ")", s.log);
+    if (sheetW <= sheetH)
+        return fail("the sheet is not landscape: " + std::to_string(sheetW) + " x " +
+                        std::to_string(sheetH),
+                    s.log);
     savePixels(picture, s.canvas, s.shots / "keepwork_print_canvas.png");
     // The printable area is the sheet within margins of 18 points.
     const double margin = 18, areaW = sheetW - 2 * margin;
     const double dpi = 72.0 * s.canvas.width / areaW;
     for (int n = 1; n <= pages; ++n) {
         const std::string number = std::to_string(n);
-        const fs::path raster = home / ("page" + number);
-        const plat::SpawnResult ppm =
-            plat::systemSpawner().run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l",
-                                       number, "-singlefile", pdf.string(), raster.string()});
-        int w = 0, h = 0;
-        std::vector<uint32_t> page;
-        if (ppm.exitCode != 0 || !readPPM(raster.string() + ".ppm", w, h, page))
+        const auto rendered = plat::testing::renderPdfPage(pdf, n, dpi, home);
+        if (!rendered)
             return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        const int w = rendered->width, h = rendered->height;
+        const std::vector<uint32_t> page = rendered->pixels();
         saveRGBPNG(page, w, h, (s.shots / ("keepwork_print_page" + number + ".png")).string());
         // The canvas's place on the sheet, stretched over the printable area.
         const int left = int(std::lround(margin * dpi / 72)), top = left;

@@ -31,6 +31,7 @@
 #include "platform/display/png_frame.h"
 #include "platform/print/Spawner.h"
 #include "platform/print/tests/CupsPdfQueue.h"
+#include "platform/print/tests/PdfReadBack.h"
 
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
@@ -78,23 +79,6 @@ fs::path documentPdf(const fs::path& home) {
     for (const fs::directory_entry& e : fs::directory_iterator(home / "Documents", ec))
         if (e.path().extension() == ".pdf") return e.path();
     return {};
-}
-
-// A binary PPM's size and pixels as 0xRRGGBB; false when it is none.
-bool readPPM(const fs::path& file, int& width, int& height, std::vector<uint32_t>& rgb) {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int most = 0;
-    in >> magic >> width >> height >> most;
-    in.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || most != 255) return false;
-    std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
-    rgb.resize(size_t(width) * size_t(height));
-    for (size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    return true;
 }
 
 // The print dialog's "Print to:" row for PDF files.
@@ -162,26 +146,21 @@ bool onePage(const fs::path& pdf, const fs::path& home, int dpi, const fs::path&
              std::string& log, std::vector<uint32_t>& rgb, int& pw, int& ph, double& w,
              double& h) {
     if (pdf.empty()) return fail("no PDF was printed", log), false;
-    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
-    int pages = 0;
-    const size_t pagesAt = info.output.find("Pages:");
-    const size_t sizeAt = info.output.find("Page size:");
-    if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 ||
-        std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &w, &h) != 2)
-        return fail("pdfinfo cannot read the PDF: " + info.output, log), false;
+    const int pages = plat::testing::pdfPageCount(pdf);
+    const plat::testing::PageSize size = plat::testing::pdfPageSize(pdf);
+    w = size.width;
+    h = size.height;
+    if (pages < 0 || w <= 0) return fail("pdfinfo cannot read " + pdf.string(), log), false;
     if (pages != 1)
         return fail("the PDF has " + std::to_string(pages) + " pages, not 1", log), false;
-    const fs::path prefix = home / "sheet";
-    const plat::SpawnResult drawn = plat::systemSpawner().run(
-        {"pdftoppm", "-r", std::to_string(dpi), "-singlefile", pdf.string(), prefix.string()});
-    const fs::path ppm = prefix.string() + ".ppm";
-    const bool read = drawn.exitCode == 0 && readPPM(ppm, pw, ph, rgb);
-    std::error_code ec;
-    fs::remove(ppm, ec);
+    const auto page = plat::testing::renderPdfPage(pdf, 1, dpi, home);
     // The next print saves under the same name: this one goes.
+    std::error_code ec;
     fs::remove(pdf, ec);
-    if (!read) return fail("pdftoppm did not draw the page", log), false;
+    if (!page) return fail("pdftoppm did not draw the page", log), false;
+    pw = page->width;
+    ph = page->height;
+    rgb = page->pixels();
     std::vector<uint8_t> argb;
     for (uint32_t c : rgb)
         argb.insert(argb.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
